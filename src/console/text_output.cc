@@ -1,0 +1,38 @@
+#include "console/text_output.h"
+
+#include <string>
+
+namespace moldux {
+
+void TextOutput::WriteText(std::string_view text) {
+  Emit(text);
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32) continue;
+    ++column_;
+    // A screen line that is full continues on the next one.
+    if (width_ > 0 && column_ > width_) column_ = 1;
+  }
+}
+
+void TextOutput::EndLine() {
+  Emit(LineEnd());
+  column_ = 1;
+}
+
+void TextOutput::PrintNumber(double value, NumberKind kind) {
+  std::string text = PrintForm(value, kind);
+  int room = width_ - column_ + 1;
+  if (width_ > 0 && column_ != 1 && static_cast<int>(text.size()) > room) EndLine();
+  WriteText(text);
+}
+
+void TextOutput::ColumnTab(int column) {
+  int target = column < 1 ? 1 : column;
+  if (width_ > 0) target = (target - 1) % width_ + 1;
+  if (column_ > target) {
+    EndLine();
+  }
+  if (column_ < target) WriteText(std::string(static_cast<std::size_t>(target - column_), ' '));
+}
+
+}  // namespace moldux

@@ -1,0 +1,17 @@
+#include "driver/command_tail.h"
+
+#include "console/number_forms.h"
+
+namespace moldux {
+
+std::string DefinitionFileName(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  std::size_t start = tail.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : ToUpperAscii(tail.substr(start));
+}
+
+}  // namespace moldux

@@ -1,0 +1,180 @@
+#include "driver/run_driver.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/console_output.h"
+#include "console/file_text_output.h"
+#include "console/run_failure.h"
+#include "console/screens.h"
+#include "definition/asset_checks.h"
+#include "definition/definition_reader.h"
+#include "definition/entry_decoder.h"
+#include "definition/episode_definition.h"
+#include "definition/field_reader.h"
+#include "driver/command_tail.h"
+#include "driver/output_names.h"
+#include "driver/project_name.h"
+#include "episode/episode_ini.h"
+#include "scripts/launch_scripts.h"
+#include "scripts/reference_file.h"
+#include "scripts/sound_resource_script.h"
+#include "scripts/zip_script.h"
+
+namespace moldux {
+
+namespace {
+
+// Everything one run holds; a long answer at the prompt starts a new one.
+struct RunState {
+  std::string definition_file_name;
+  std::string project_name;
+  EpisodeDefinition definition;
+  std::optional<OutputNames> names;
+  FieldReader definition_reader;
+  std::unique_ptr<FileTextOutput> reference_output;
+};
+
+// The message for a generated or measured file that failed, naming it.
+std::string FileFailureMessage(const FileError& error) {
+  switch (error.operation()) {
+    case FileError::Operation::kOpen:
+      return " Cannot open " + error.name() + ".";
+    case FileError::Operation::kRead:
+      return " Cannot read " + error.name() + ".";
+    case FileError::Operation::kCreate:
+      return " Cannot create " + error.name() + ".";
+    case FileError::Operation::kWrite:
+      return " Cannot write " + error.name() + " in full.";
+  }
+  return " Cannot use " + error.name() + ".";
+}
+
+class RunDriver {
+ public:
+  RunDriver(ConsoleOutput& console, FileSystem& files, Clock& clock)
+      : console_(console), files_(files), clock_(clock) {}
+
+  int Run(const std::vector<std::string>& arguments) {
+    for (;;) {
+      RunState state;
+      state.definition_file_name = DefinitionFileName(arguments);
+      TitleBar(console_);
+      if (state.definition_file_name.empty()) {
+        UsageScreen(console_);
+        return 0;
+      }
+      state.project_name = AskProjectName(console_);
+      console_.EndLine();
+      if (state.project_name.size() > kMaxProjectNameLength) continue;
+      if (state.project_name.empty()) return EndRun(state, 0);
+
+      int status = 0;
+      try {
+        Compile(state);
+      } catch (const RunFailure& failure) {
+        ReportFailure(failure.Message());
+        status = 1;
+      }
+      return EndRun(state, status);
+    }
+  }
+
+ private:
+  void ReportFailure(const std::string& message) {
+    ErrorLine(console_);
+    console_.WriteText(message);
+    console_.EndLine();
+  }
+
+  void Compile(RunState& state) {
+    TitleBar(console_);
+    console_.WriteText("  Compiling...");
+    console_.EndLine();
+    console_.EndLine();
+    ReadDefinitionFile(state);
+    CheckAssets(state.definition, files_);
+    state.names = DeriveOutputNames(state.project_name);
+    state.project_name = state.names->project_name;
+    try {
+      WriteGeneratedFiles(state);
+    } catch (const FileError& error) {
+      throw RunFailure(FileFailureMessage(error));
+    }
+  }
+
+  // Opens, reads and decodes the definition file. The file is closed again
+  // when anything in it is refused.
+  void ReadDefinitionFile(RunState& state) {
+    FieldReader& reader = state.definition_reader;
+    try {
+      reader.OpenFile(files_, state.definition_file_name);
+    } catch (const FileError&) {
+      throw RunFailure(" File not found.");
+    }
+    try {
+      ReadDefinition(reader, state.definition);
+      DecodeEntries(state.definition);
+    } catch (const EndOfInput&) {
+      reader.CloseFile();
+      throw RunFailure(" Definition file ends without its [END] mark.");
+    } catch (const FileError& error) {
+      reader.CloseFile();
+      throw RunFailure(" Cannot read definition file (" + error.detail() + ").");
+    } catch (...) {
+      reader.CloseFile();
+      throw;
+    }
+  }
+
+  void WriteGeneratedFiles(RunState& state) {
+    EpisodeDefinition& definition = state.definition;
+    const OutputNames& names = *state.names;
+    WriteLaunchScript(definition, names, files_, clock_);
+    WriteMapEditorScript(definition, names, files_, clock_);
+    if (!definition.sounds.empty()) WriteSoundResourceScript(definition, names, files_);
+    state.reference_output = OpenReferenceFile(definition, names, files_, clock_);
+    WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_);
+    if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
+    SummaryScreen(console_, definition, names);
+    WriteZipScript(definition, names, files_);
+  }
+
+  // The end steps: close the reference output and delete the reference file
+  // when it holds neither sounds nor quotes.
+  int EndRun(RunState& state, int status) {
+    console_.EndLine();
+    if (state.reference_output) {
+      try {
+        state.reference_output->Close();
+      } catch (const FileError& error) {
+        ReportFailure(FileFailureMessage(error));
+        console_.EndLine();
+        status = 1;
+      }
+    }
+    state.definition_reader.CloseFile();
+    if (state.project_name.empty()) return status;
+    if (state.definition.quote_files_processed == 0 && state.definition.sounds.empty()) {
+      files_.Delete(ReferenceFileName(state.project_name));
+    }
+    return status;
+  }
+
+  ConsoleOutput& console_;
+  FileSystem& files_;
+  Clock& clock_;
+};
+
+}  // namespace
+
+int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, FileSystem& files,
+              Clock& clock) {
+  ConsoleOutput console(device);
+  int status = RunDriver(console, files, clock).Run(arguments);
+  console.Finish();
+  return status;
+}
+
+}  // namespace moldux

@@ -1,0 +1,25 @@
+// One run of MOLDUX, from the command line to the end steps: the prompt for
+// the project name, reading and checking the definition, writing every
+// generated file in a fixed order, the summary, and the closing steps that
+// decide whether the reference file stays.
+#ifndef MOLDUX_DRIVER_RUN_DRIVER_H_
+#define MOLDUX_DRIVER_RUN_DRIVER_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console_device.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// Runs once with the given command-line arguments (those after the program
+// name) and returns the exit status: 0 for a completed run, the usage screen
+// and an empty project name; 1 when the run ended with an error line.
+int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& console,
+              FileSystem& files, Clock& clock);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_DRIVER_RUN_DRIVER_H_

@@ -1,0 +1,66 @@
+#include "episode/episode_ini.h"
+
+#include <string>
+
+#include "console/file_text_output.h"
+#include "episode/banner.h"
+#include "episode/quote_file.h"
+
+namespace moldux {
+
+namespace {
+
+const char* const kSectionRule = ";--------------------------------";
+
+void Line(TextOutput& ini, const std::string& text) {
+  ini.WriteText(text);
+  ini.EndLine();
+}
+
+// The map's number without its sign position: 1 to 9 as one digit, 10 to 26
+// as two.
+std::string MapNumberText(int number) {
+  return StrForm(number, NumberKind::kSingle).substr(1);
+}
+
+void NumberLine(TextOutput& ini, const std::string& label, int number) {
+  ini.WriteText(label);
+  ini.PrintNumber(number, NumberKind::kSingle);
+  ini.EndLine();
+}
+
+}  // namespace
+
+void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
+                     TextOutput& reference_output, FileSystem& files, Clock& clock) {
+  FileTextOutput ini(files, names.episode_ini_name);
+  WriteBanner(BannerStyle::kSemicolon, ini, clock);
+  ini.EndLine();
+  Line(ini, "[EPISODE1]");
+  Line(ini, "Title = " + definition.episode_title);
+  const int map_count = static_cast<int>(definition.maps.size());
+  for (int i = 1; i <= map_count; ++i) {
+    Line(ini, "Map" + MapNumberText(i) + " = " + definition.maps[i - 1].map_file_name);
+  }
+  ini.EndLine();
+  for (int i = 1; i <= map_count; ++i) {
+    const MapEntry& map = definition.maps[i - 1];
+    Line(ini, kSectionRule);
+    NumberLine(ini, ";             MAP", i);
+    Line(ini, kSectionRule);
+    Line(ini, "[" + map.map_file_name + "]");
+    Line(ini, "Title = " + map.title);
+    if (!map.song.empty()) Line(ini, "Song = " + map.song);
+    if (i < map_count) {
+      NumberLine(ini, "EndingA = ", i + 1);
+      NumberLine(ini, "EndingB = ", i + 1);
+    }
+    if (ProcessQuoteFile(i, map, ini, reference_output, files)) {
+      ++definition.quote_files_processed;
+    }
+    ini.EndLine();
+  }
+  ini.Close();
+}
+
+}  // namespace moldux

@@ -1,0 +1,100 @@
+#include "episode/quote_file.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/number_forms.h"
+#include "definition/field_reader.h"
+#include "definition/number_rule.h"
+
+namespace moldux {
+
+namespace {
+
+const char* const kBlockRule = "--------------------------------";
+
+enum class AuthorState { kNone, kAwaiting, kWritten };
+
+bool StartsWith(std::string_view field, std::string_view mark) {
+  return field.substr(0, mark.size()) == mark;
+}
+
+void Line(TextOutput& output, std::string_view text) {
+  output.WriteText(text);
+  output.EndLine();
+}
+
+void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutput& reference) {
+  reference.EndLine();
+  Line(reference, kBlockRule);
+  reference.WriteText(" MAP");
+  reference.PrintNumber(map_number, NumberKind::kSingle);
+  Line(reference, "\"" + map_file_name + "\"");
+  Line(reference, kBlockRule);
+}
+
+// A message field: its leading number, then the text from the fourth
+// character on. Throws NumberError when the number cannot be read.
+void WriteMessage(const std::string& field, TextOutput& ini, TextOutput& reference) {
+  const double number = ReadNumber(field);
+  const std::string text = field.substr(3);
+  ini.WriteText("Message" + StrForm(number, NumberKind::kDouble).substr(1, 2) + " = ");
+  Line(ini, text);
+  reference.WriteText("  CMD:" + StrForm(number + 63, NumberKind::kDouble).substr(0, 3) + ":");
+  reference.PrintNumber(number - 1, NumberKind::kDouble);
+  reference.ColumnTab(15);
+  reference.WriteText("= ");
+  Line(reference, text);
+}
+
+// Works through the fields until the end mark. Returns normally at the end
+// mark; anything else that stops the reading is thrown.
+void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference) {
+  bool quoting = false;
+  AuthorState author = AuthorState::kNone;
+  for (;;) {
+    const std::string field = ToLowerAscii(reader.ReadField());
+    if (field.size() < 4 || field[0] == ';' || field[0] == ':') continue;
+    if (StartsWith(field, "[end]")) return;
+    if (StartsWith(field, "[quo]")) {
+      quoting = true;
+      author = AuthorState::kNone;
+    }
+    if (StartsWith(field, "[aut]") && author == AuthorState::kNone) {
+      author = AuthorState::kAwaiting;
+      continue;
+    }
+    if (author == AuthorState::kAwaiting) {
+      Line(ini, "Author = " + field);
+      ini.EndLine();
+      author = AuthorState::kWritten;
+    }
+    if (quoting && field[0] != '[') WriteMessage(field, ini, reference);
+  }
+}
+
+}  // namespace
+
+bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
+                      TextOutput& reference_output, FileSystem& files) {
+  FieldReader reader;
+  try {
+    reader.OpenFile(files, map.map_file_name + ".QUO");
+  } catch (const FileError&) {
+    return false;  // no quote file: the map simply has no quotes
+  }
+  WriteBlockHeader(map_number, map.map_file_name, reference_output);
+  try {
+    ReadQuotes(reader, ini, reference_output);
+  } catch (const EndOfInput&) {
+    // Ended before its [end] mark: what was read stays.
+  } catch (const FileError&) {
+    // Unreadable from here on: what was read stays.
+  } catch (const NumberError&) {
+    // A message number beyond reading ends the file like its end would.
+  }
+  reader.CloseFile();
+  return true;
+}
+
+}  // namespace moldux

@@ -1,0 +1,23 @@
+// A map's optional quote file (map file name + ".QUO"): its author and
+// numbered messages go into the map's section of the episode INI, and a table
+// that pairs each message with its command number into the reference file.
+#ifndef MOLDUX_EPISODE_QUOTE_FILE_H_
+#define MOLDUX_EPISODE_QUOTE_FILE_H_
+
+#include "console/text_output.h"
+#include "definition/episode_definition.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// Reads the quote file of map `map_number` and writes its lines to `ini` and
+// `reference_output`. Returns false, having written nothing, when the file
+// cannot be opened; true otherwise. A quote file that ends before its [end]
+// mark, fails to read, or holds a message number that cannot be read ends
+// there silently: what was written stays.
+bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
+                      TextOutput& reference_output, FileSystem& files);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_EPISODE_QUOTE_FILE_H_

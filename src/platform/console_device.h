@@ -1,0 +1,41 @@
+// The console as the operating system offers it: bytes out, one line in, and
+// what kind of device sits behind standard input and output. Everything the
+// program shows goes through ConsoleOutput (console/console_output.h), which
+// decides which escape sequences to send; this interface only carries bytes.
+#ifndef MOLDUX_PLATFORM_CONSOLE_DEVICE_H_
+#define MOLDUX_PLATFORM_CONSOLE_DEVICE_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace moldux {
+
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+
+  // True when standard output is a terminal that understands ANSI escape
+  // sequences (not TERM=dumb; on Windows, virtual-terminal processing is on).
+  virtual bool OutputIsTerminal() const = 0;
+
+  // True when the colours should be left out although escapes work
+  // (a non-empty NO_COLOR in the environment).
+  virtual bool ColourDisabled() const = 0;
+
+  // True when standard input is a terminal, which echoes what is typed.
+  virtual bool InputIsTerminal() const = 0;
+
+  // Writes the bytes to standard output exactly as given.
+  virtual void Write(std::string_view bytes) = 0;
+
+  // Reads one line from standard input and returns it without its line end
+  // (LF, or CR LF), cut to its first max_length bytes. Returns nullopt when
+  // the input has ended before any byte of a line.
+  virtual std::optional<std::string> ReadLine(std::size_t max_length) = 0;
+};
+
+}  // namespace moldux
+
+#endif  // MOLDUX_PLATFORM_CONSOLE_DEVICE_H_

@@ -1,0 +1,80 @@
+// The files of the current folder, as the run sees them: opened for reading,
+// created (or emptied) for writing, deleted. Names are matched without regard
+// to ASCII letter case on every system: an exact match wins, otherwise the
+// first entry of the folder, in byte order of names, that differs only in case.
+// A name may carry a folder part (the definition file); each component is then
+// matched the same way.
+#ifndef MOLDUX_PLATFORM_FILE_SYSTEM_H_
+#define MOLDUX_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace moldux {
+
+// A file operation that failed. `name` is the name the program asked for,
+// as it would show it to the user; `detail` is the system's reason.
+class FileError : public std::runtime_error {
+ public:
+  enum class Operation { kOpen, kRead, kCreate, kWrite };
+
+  FileError(Operation operation, std::string name, std::string detail);
+
+  Operation operation() const { return operation_; }
+  const std::string& name() const { return name_; }
+  const std::string& detail() const { return detail_; }
+
+ private:
+  Operation operation_;
+  std::string name_;
+  std::string detail_;
+};
+
+// A file open for reading. Closed when destroyed.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+
+  // Reads up to `size` bytes into `buffer` and returns how many were read;
+  // 0 means the end of the file. Throws FileError (kRead) on failure.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+
+  // The length of the file in bytes. Throws FileError (kRead) on failure.
+  virtual std::uint64_t Length() = 0;
+};
+
+// A file created (or emptied) for writing. Its whole content is handed over
+// at once and written with a single write; destroying it without that leaves
+// the file as it is (empty, when nothing was written).
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+
+  // Writes all of `bytes` and closes the file. Throws FileError (kWrite)
+  // when not every byte reached the file or the close failed.
+  virtual void WriteAndClose(std::string_view bytes) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens an existing regular file for reading. A missing file, a folder, or
+  // a name the system refuses throws FileError (kOpen).
+  virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
+
+  // Creates the file, or empties it when it exists (under any letter case, in
+  // which case it keeps its name). Throws FileError (kCreate) on failure.
+  virtual std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) = 0;
+
+  // Deletes the file when it exists; its absence, or a failure, is silent.
+  virtual void Delete(const std::string& name) = 0;
+};
+
+}  // namespace moldux
+
+#endif  // MOLDUX_PLATFORM_FILE_SYSTEM_H_

@@ -1,0 +1,178 @@
+// Files on a POSIX system, matched without regard to ASCII letter case so that
+// folders copied from DOS (E1M1.MAP beside e1m1.map definitions) just work.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace moldux {
+
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string Join(const std::string& folder, const std::string& component) {
+  if (folder.empty()) return component;
+  if (folder.back() == '/') return folder + component;
+  return folder + "/" + component;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `folder` to use for `component`: the exact name when it exists,
+// otherwise the first entry in byte order that differs only in letter case,
+// otherwise the component itself (for a file still to be created).
+std::string MatchComponent(const std::string& folder, const std::string& component) {
+  std::string joined = Join(folder, component);
+  if (component == "." || component == ".." || Exists(joined)) return component;
+  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return component;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(listing)) {
+    std::string_view candidate = entry->d_name;
+    if (SameIgnoringAsciiCase(candidate, component) && (!best || candidate < *best)) {
+      best = std::string(candidate);
+    }
+  }
+  closedir(listing);
+  return best ? *best : component;
+}
+
+class PosixInputFile : public InputFile {
+ public:
+  PosixInputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  ~PosixInputFile() override { close(descriptor_); }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t got = read(descriptor_, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw FileError(FileError::Operation::kRead, name_, SystemReason(errno));
+    }
+  }
+
+  std::uint64_t Length() override {
+    struct stat info;
+    if (fstat(descriptor_, &info) != 0) {
+      throw FileError(FileError::Operation::kRead, name_, SystemReason(errno));
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+
+ private:
+  int descriptor_;
+  std::string name_;
+};
+
+class PosixOutputFile : public OutputFile {
+ public:
+  PosixOutputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  ~PosixOutputFile() override {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+
+  void WriteAndClose(std::string_view bytes) override {
+    int descriptor = descriptor_;
+    descriptor_ = -1;
+    while (!bytes.empty()) {
+      ssize_t put = write(descriptor, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        int error = put < 0 ? errno : ENOSPC;
+        close(descriptor);
+        throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if (close(descriptor) != 0) {
+      throw FileError(FileError::Operation::kWrite, name_, SystemReason(errno));
+    }
+  }
+
+ private:
+  int descriptor_;
+  std::string name_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(std::string root) : root_(std::move(root)) {}
+
+  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
+    std::string path = Resolve(name);
+    // Non-blocking, so that a FIFO of that name cannot stall the run.
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) throw FileError(FileError::Operation::kOpen, name, SystemReason(errno));
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(descriptor);
+      throw FileError(FileError::Operation::kOpen, name, "not a file");
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return std::make_unique<PosixInputFile>(descriptor, name);
+  }
+
+  std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
+    std::string path = Resolve(name);
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) throw FileError(FileError::Operation::kCreate, name, SystemReason(errno));
+    return std::make_unique<PosixOutputFile>(descriptor, name);
+  }
+
+  void Delete(const std::string& name) override { unlink(Resolve(name).c_str()); }
+
+ private:
+  // The path of `name` with every component matched by the letter-case rule.
+  std::string Resolve(const std::string& name) const {
+    bool absolute = !name.empty() && name.front() == '/';
+    std::string folder = absolute ? "/" : root_;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+      std::size_t end = name.find('/', start);
+      if (end == std::string::npos) end = name.size();
+      std::string component = name.substr(start, end - start);
+      start = end + 1;
+      if (component.empty()) continue;
+      std::string matched = MatchComponent(folder, component);
+      folder = Join(folder, matched);
+    }
+    return folder.empty() ? "." : folder;
+  }
+
+  std::string root_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeSystemFileSystem() { return std::make_unique<PosixFileSystem>(""); }
+
+std::unique_ptr<FileSystem> MakeFolderFileSystem(const std::string& folder) {
+  return std::make_unique<PosixFileSystem>(folder);
+}
+
+}  // namespace moldux

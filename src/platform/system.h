@@ -1,0 +1,41 @@
+// The real console, file system and clock of the machine the program runs on,
+// and the program's command line. The only place that names a system header.
+#ifndef MOLDUX_PLATFORM_SYSTEM_H_
+#define MOLDUX_PLATFORM_SYSTEM_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console_device.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// The console of this process (standard input and output). It looks at the
+// environment once: TERM=dumb turns escapes off, a non-empty NO_COLOR colours.
+std::unique_ptr<ConsoleDevice> MakeSystemConsole();
+
+// The current folder of this process.
+std::unique_ptr<FileSystem> MakeSystemFileSystem();
+
+// The same rules, rooted in `folder` instead of the current folder; relative
+// names are taken inside it (the whole-run tests use scratch folders).
+std::unique_ptr<FileSystem> MakeFolderFileSystem(const std::string& folder);
+
+// The local clock with hundredths of a second. When SOURCE_DATE_EPOCH holds a
+// whole number of seconds, every reading is that moment in UTC instead, so
+// that generated files can be reproduced byte for byte.
+std::unique_ptr<Clock> MakeSystemClock();
+
+// The arguments after the program name, as the system hands them over.
+std::vector<std::string> CommandArguments(int argc, char** argv);
+
+// Called once at the start of main: sets up the console and standard streams
+// as the platform needs (binary standard output, for instance).
+void PreparePlatform();
+
+}  // namespace moldux
+
+#endif  // MOLDUX_PLATFORM_SYSTEM_H_

@@ -1,0 +1,211 @@
+// The console of a Windows process: the standard output and input handles.
+// Output is collected and sent in few writes, as raw bytes, so a pipe or file
+// receives exactly what the program wrote. On a console window, escape
+// sequences are understood once virtual-terminal processing is on; where it
+// cannot be turned on, the console counts as plain text.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/windows/windows_text.h"
+
+namespace moldux {
+
+namespace {
+
+// The console settings found at start, put back when the process ends, so the
+// user's command prompt is left as it was.
+struct SavedConsole {
+  bool saved = false;
+  HANDLE output = INVALID_HANDLE_VALUE;
+  DWORD output_mode = 0;
+  bool output_mode_known = false;
+  UINT output_code_page = 0;
+  UINT input_code_page = 0;
+};
+
+SavedConsole& Saved() {
+  static SavedConsole saved;
+  return saved;
+}
+
+void RestoreConsole() {
+  SavedConsole& saved = Saved();
+  if (!saved.saved) return;
+  if (saved.output_mode_known) SetConsoleMode(saved.output, saved.output_mode);
+  if (saved.output_code_page != 0) SetConsoleOutputCP(saved.output_code_page);
+  if (saved.input_code_page != 0) SetConsoleCP(saved.input_code_page);
+}
+
+BOOL WINAPI RestoreOnBreak(DWORD) {
+  RestoreConsole();
+  return FALSE;  // the default handling still ends the process
+}
+
+// Saves the console's settings once and arranges for them to come back.
+void SaveConsoleOnce() {
+  SavedConsole& saved = Saved();
+  if (saved.saved) return;
+  saved.saved = true;
+  saved.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  saved.output_mode_known = GetConsoleMode(saved.output, &saved.output_mode) != 0;
+  saved.output_code_page = GetConsoleOutputCP();
+  saved.input_code_page = GetConsoleCP();
+  std::atexit(RestoreConsole);
+  SetConsoleCtrlHandler(RestoreOnBreak, TRUE);
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+void WriteAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD put = 0;
+    if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr) || put == 0) {
+      return;  // nowhere left to report a broken console
+    }
+    bytes.remove_prefix(put);
+  }
+}
+
+class WindowsConsole : public ConsoleDevice {
+ public:
+  WindowsConsole()
+      : output_(GetStdHandle(STD_OUTPUT_HANDLE)), input_(GetStdHandle(STD_INPUT_HANDLE)) {
+    const char* term = std::getenv("TERM");
+    const char* no_colour = std::getenv("NO_COLOR");
+    bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+    output_is_terminal_ = !dumb && EnableEscapes();
+    colour_disabled_ = no_colour != nullptr && no_colour[0] != '\0';
+    input_is_terminal_ = IsConsole(input_);
+  }
+  ~WindowsConsole() override { Flush(); }
+
+  bool OutputIsTerminal() const override { return output_is_terminal_; }
+  bool ColourDisabled() const override { return colour_disabled_; }
+  bool InputIsTerminal() const override { return input_is_terminal_; }
+
+  void Write(std::string_view bytes) override {
+    pending_.append(bytes);
+    if (pending_.size() >= 4096) Flush();
+  }
+
+  std::optional<std::string> ReadLine(std::size_t max_length) override {
+    Flush();
+    std::optional<std::string> line =
+        input_is_terminal_ ? ReadConsoleLine() : ReadPipedLine(max_length + 1);
+    if (!line) return std::nullopt;
+    // A CR before the LF belongs to the line end; one byte beyond the limit is
+    // looked at so that such a CR is recognised.
+    if (!line->empty() && line->back() == '\r' && line->size() <= max_length + 1) line->pop_back();
+    if (line->size() > max_length) line->resize(max_length);
+    return line;
+  }
+
+ private:
+  // Turns on escape sequences when standard output is a console window.
+  bool EnableEscapes() {
+    DWORD mode = 0;
+    if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) return false;
+    if (!GetConsoleMode(output_, &mode)) return false;
+    SaveConsoleOnce();
+    if (!SetConsoleMode(output_,
+                        mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+      return false;
+    }
+    DWORD now = 0;
+    return GetConsoleMode(output_, &now) && (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
+
+  // One line typed at the console, with the console's own line editing,
+  // up to and without its LF. Ctrl-Z at the start of a line ends the input.
+  std::optional<std::string> ReadConsoleLine() {
+    std::wstring typed;
+    for (;;) {
+      wchar_t buffer[256];
+      DWORD got = 0;
+      if (!ReadConsoleW(input_, buffer, 256, &got, nullptr) || got == 0) break;
+      typed.append(buffer, got);
+      if (typed.back() == L'\n') break;
+    }
+    if (typed.empty() || typed.front() == L'\x1a') return std::nullopt;
+    if (typed.back() == L'\n') typed.pop_back();
+    return windows::ToUtf8(typed);
+  }
+
+  // One line from a pipe or file, up to and without its LF, of which the
+  // first `keep` bytes are kept; nullopt when the input ended before any byte.
+  std::optional<std::string> ReadPipedLine(std::size_t keep) {
+    std::string line;
+    bool any = false;
+    for (;;) {
+      if (next_ == filled_) {
+        DWORD got = 0;
+        if (!ReadFile(input_, buffer_, sizeof buffer_, &got, nullptr) || got == 0) break;
+        next_ = 0;
+        filled_ = got;
+      }
+      char byte = buffer_[next_++];
+      any = true;
+      if (byte == '\n') break;
+      if (line.size() < keep) line.push_back(byte);
+    }
+    if (!any) return std::nullopt;
+    return line;
+  }
+
+  void Flush() {
+    WriteAll(output_, pending_);
+    pending_.clear();
+  }
+
+  HANDLE output_;
+  HANDLE input_;
+  bool output_is_terminal_ = false;
+  bool colour_disabled_ = false;
+  bool input_is_terminal_ = false;
+  std::string pending_;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<WindowsConsole>(); }
+
+std::vector<std::string> CommandArguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+void PreparePlatform() {
+  // Bytes written through the C runtime reach pipes and files unchanged.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+  // A drive that is not ready (an empty card reader) fails like a missing
+  // file instead of stopping the run with a message box.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+    SaveConsoleOnce();
+    // Names and texts are UTF-8 inside the program.
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCP(CP_UTF8);
+  }
+}
+
+}  // namespace moldux

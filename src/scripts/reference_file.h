@@ -1,0 +1,30 @@
+// The reference sheet for the author: a banner, the sound durations table,
+// and then, appended while the episode INI is written, one quote block per map
+// with a quote file. It stays open until the run ends.
+#ifndef MOLDUX_SCRIPTS_REFERENCE_FILE_H_
+#define MOLDUX_SCRIPTS_REFERENCE_FILE_H_
+
+#include <cstdint>
+#include <memory>
+
+#include "console/file_text_output.h"
+#include "definition/episode_definition.h"
+#include "driver/output_names.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// The duration of a sound in tenths of a second: its byte length over 2205
+// (the raw data plays 22050 bytes a second), rounded.
+std::int64_t SoundDuration(std::uint64_t byte_length);
+
+// Creates the reference file with its banner and, with sounds, the durations
+// table, and returns it open. Throws FileError when it cannot be created.
+std::unique_ptr<FileTextOutput> OpenReferenceFile(const EpisodeDefinition& definition,
+                                                  const OutputNames& names, FileSystem& files,
+                                                  Clock& clock);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_SCRIPTS_REFERENCE_FILE_H_

@@ -1,0 +1,21 @@
+// The script for Blood's resource archiver that adds the custom sounds to
+// SOUNDS.RFF, written together with the measurement of each sound file.
+#ifndef MOLDUX_SCRIPTS_SOUND_RESOURCE_SCRIPT_H_
+#define MOLDUX_SCRIPTS_SOUND_RESOURCE_SCRIPT_H_
+
+#include "definition/episode_definition.h"
+#include "driver/output_names.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// Writes a resource line and an empty line per sound and sets each sound's
+// byte length from its .RAW file. Does nothing at all without sound entries.
+// Throws FileError when the script cannot be written or a sound file can no
+// longer be opened.
+void WriteSoundResourceScript(EpisodeDefinition& definition, const OutputNames& names,
+                              FileSystem& files);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_SCRIPTS_SOUND_RESOURCE_SCRIPT_H_

@@ -1,0 +1,49 @@
+// A console device for tests: records every byte written and answers
+// ReadLine from a list of prepared lines. It can pose as a terminal.
+#ifndef MOLDUX_TESTS_SUPPORT_FAKE_CONSOLE_H_
+#define MOLDUX_TESTS_SUPPORT_FAKE_CONSOLE_H_
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console_device.h"
+
+namespace moldux::testing {
+
+class FakeConsole : public ConsoleDevice {
+ public:
+  // `typed` are the lines typed at the prompt; after them the input ends.
+  explicit FakeConsole(std::vector<std::string> typed = {}, bool terminal = false,
+                       bool no_colour = false)
+      : typed_(typed.begin(), typed.end()), terminal_(terminal), no_colour_(no_colour) {}
+
+  bool OutputIsTerminal() const override { return terminal_; }
+  bool ColourDisabled() const override { return no_colour_; }
+  bool InputIsTerminal() const override { return terminal_; }
+  void Write(std::string_view bytes) override { written_.append(bytes); }
+  std::optional<std::string> ReadLine(std::size_t max_length) override {
+    ++reads_;
+    if (typed_.empty()) return std::nullopt;
+    std::string line = typed_.front();
+    typed_.pop_front();
+    if (line.size() > max_length) line.resize(max_length);
+    return line;
+  }
+
+  // Everything written so far.
+  const std::string& Written() const { return written_; }
+  int Reads() const { return reads_; }
+
+ private:
+  std::deque<std::string> typed_;
+  bool terminal_;
+  bool no_colour_;
+  std::string written_;
+  int reads_ = 0;
+};
+
+}  // namespace moldux::testing
+
+#endif  // MOLDUX_TESTS_SUPPORT_FAKE_CONSOLE_H_
