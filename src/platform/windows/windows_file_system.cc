@@ -106,7 +106,8 @@ class WindowsFileSystem : public FileSystem {
     // Opened, then emptied: unlike CREATE_ALWAYS this keeps the attributes of
     // an existing file and works on hidden ones too.
     HANDLE handle = Open(name, FileError::Operation::kCreate, GENERIC_WRITE, OPEN_ALWAYS);
-    if (!SetEndOfFile(handle)) {
+    // A device (NUL, say) has nothing to empty; only files on disk are cut.
+    if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
       DWORD error = GetLastError();
       CloseHandle(handle);
       throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
@@ -120,7 +121,8 @@ class WindowsFileSystem : public FileSystem {
   }
 
  private:
-  // Opens `name` as a regular file on disk; folders, devices and pipes are refused.
+  // Opens `name`. A folder is refused; so, for reading, is anything that is
+  // not a file on disk (a device, a pipe), as it would have no length.
   HANDLE Open(const std::string& name, FileError::Operation operation, DWORD access,
               DWORD disposition) const {
     if (!AcceptableName(name)) throw FileError(operation, name, SystemReason(ERROR_INVALID_NAME));
@@ -130,10 +132,11 @@ class WindowsFileSystem : public FileSystem {
     if (handle == INVALID_HANDLE_VALUE) {
       throw FileError(operation, name, SystemReason(GetLastError()));
     }
+    bool on_disk = GetFileType(handle) == FILE_TYPE_DISK;
     BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileType(handle) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(handle, &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    bool folder = on_disk && GetFileInformationByHandle(handle, &information) &&
+                  (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder || (!on_disk && operation == FileError::Operation::kOpen)) {
       CloseHandle(handle);
       throw FileError(operation, name, "not a file");
     }
