@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Cross-builds MOLDUX for 64-bit Windows with MinGW-w64, runs the whole test
+# suite under Wine, checks that the demo episode compiled by moldux.exe gives
+# the same files, byte for byte, as the Linux build, and makes the release zip.
+# Headless: Wine gets a fresh prefix in a temporary folder and no display.
+# Installs what a fresh machine lacks from Debian's packages.
+#
+#   bash tools/test-windows.sh        (build folder: build-mingw/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build-mingw"
+reference="$build/linux-reference"
+jobs=$(nproc)
+started=$(date +%s)
+
+install_missing() {
+  local missing=()
+  for package in "$@"; do
+    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+  done
+  if ((${#missing[@]})); then
+    echo "== installing ${missing[*]}"
+    if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
+    $sudo apt-get update -qq
+    $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+  fi
+}
+
+install_missing cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64
+
+# Wine: a prefix of its own for this run, no debug chatter, no window. The
+# server is started first with its input and output detached; otherwise it
+# inherits ctest's pipes and ctest waits for it to close them.
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/moldux-wine.XXXXXX")
+export WINEPREFIX
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko set-up dialogs
+unset DISPLAY WAYLAND_DISPLAY
+wine=$(command -v wine64 || command -v wine)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/moldux-demo.XXXXXX")
+
+stop_wine() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX" "$scratch"
+}
+trap stop_wine EXIT
+
+echo "== starting Wine in $WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+
+echo "== cross build for Windows in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
+cmake --build "$build" -j"$jobs"
+
+echo "== test suite under Wine"
+ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs"
+
+echo "== demo episode: Windows build against Linux build (SOURCE_DATE_EPOCH=0)"
+cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$reference" -j"$jobs" --target moldux >/dev/null
+run_demo() {  # run_demo FOLDER PROGRAM... : compiles the demo in FOLDER as project DEMO
+  local folder=$1
+  shift
+  cp -R "$root/examples/demo" "$folder"
+  (cd "$folder" && printf 'DEMO\n' | SOURCE_DATE_EPOCH=0 "$@" demo.def >"$scratch/$(basename "$folder").log")
+}
+run_demo "$scratch/linux" "$reference/moldux"
+run_demo "$scratch/windows" "$wine" "$build/moldux.exe"
+if ! diff -r "$scratch/linux" "$scratch/windows"; then
+  echo "the Windows build wrote other files than the Linux build" >&2
+  exit 1
+fi
+if ! cmp -s "$scratch/linux.log" "$scratch/windows.log"; then
+  echo "the Windows build showed other console output than the Linux build" >&2
+  diff "$scratch/linux.log" "$scratch/windows.log" | cat -A >&2 || true
+  exit 1
+fi
+echo "identical: $(cd "$scratch/windows" && find . -type f | sort | tr '\n' ' ')"
+
+echo "== release package"
+(cd "$build" && cpack -G ZIP >/dev/null)
+package=$(ls "$build"/moldux-*-win64.zip)
+listing=$(cmake -E tar tf "$package")
+for wanted in moldux.exe README.md examples/demo/demo.def; do
+  if ! grep -q "/$wanted\$" <<<"$listing"; then
+    echo "$package lacks $wanted" >&2
+    exit 1
+  fi
+done
+echo "$package"
+
+echo "== done in $(($(date +%s) - started)) s"
