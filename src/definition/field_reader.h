@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -27,9 +28,16 @@ class EndOfInput : public std::runtime_error {
 // failure of the file.
 inline constexpr std::size_t kMaxFieldLength = std::size_t{64} << 20;
 
+// How much of the file one read takes in. Memory use is this plus the longest
+// field, whatever the size of the file.
+inline constexpr std::size_t kFieldReaderBlockSize = std::size_t{1} << 20;
+
 class FieldReader {
  public:
   FieldReader();
+  // Reads the file in blocks of `block_size` bytes (at least 1) instead of
+  // kFieldReaderBlockSize; tests use tiny blocks to put block edges anywhere.
+  explicit FieldReader(std::size_t block_size);
   ~FieldReader();
   FieldReader(const FieldReader&) = delete;
   FieldReader& operator=(const FieldReader&) = delete;
@@ -42,6 +50,11 @@ class FieldReader {
   // the end of input, and FileError (kRead) when reading fails or the field
   // is longer than kMaxFieldLength.
   std::string ReadField();
+
+  // The same as ReadField without the copy: the text stays valid only until
+  // the next call on this reader. For callers that look at most fields once
+  // and keep few of them (a definition file is mostly comments).
+  std::string_view NextField();
 
   // Closes the file; does nothing when none is open.
   void CloseFile();

@@ -1,0 +1,94 @@
+#include "definition/definition_reader.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/number_forms.h"
+#include "console/run_failure.h"
+
+namespace moldux {
+
+namespace {
+
+enum class Section { kNone, kArt, kSnd, kMap, kEpi };
+
+enum class FieldKind { kSkipped, kTag, kEndMark, kEntry };
+
+constexpr std::size_t kTagLength = 5;
+constexpr std::size_t kMaxEpisodeTitleLength = 25;
+constexpr std::size_t kFullList = kMaxEntriesPerList;
+
+// Sorts a field as read (not yet lower-cased). Only the first character, or
+// the first five for a tag, decide, so a comment is never lower-cased.
+FieldKind Classify(std::string_view field, Section& section) {
+  if (field.empty() || field.front() == ':' || field.front() == ';') return FieldKind::kSkipped;
+  if (field.size() < kTagLength || field.front() != '[') return FieldKind::kEntry;
+  const std::string tag = ToLowerAscii(field.substr(0, kTagLength));
+  if (tag == "[end]") return FieldKind::kEndMark;
+  if (tag == "[art]") {
+    section = Section::kArt;
+  } else if (tag == "[snd]") {
+    section = Section::kSnd;
+  } else if (tag == "[map]") {
+    section = Section::kMap;
+  } else if (tag == "[epi]") {
+    section = Section::kEpi;
+  } else {
+    return FieldKind::kEntry;
+  }
+  return FieldKind::kTag;
+}
+
+// Every entry field, whatever its section, is refused once a list holds 26
+// entries; the message names the full list.
+void CheckListLimits(const EpisodeDefinition& definition) {
+  if (definition.art.size() >= kFullList) throw RunFailure(" Too many ART files.");
+  if (definition.maps.size() >= kFullList) throw RunFailure(" Too many MAP files.");
+  if (definition.sounds.size() >= kFullList) throw RunFailure(" Too many SND files.");
+}
+
+void StoreEntry(std::string text, Section section, EpisodeDefinition& definition) {
+  switch (section) {
+    case Section::kArt:
+      definition.art.emplace_back().entry_text = std::move(text);
+      break;
+    case Section::kSnd:
+      definition.sounds.emplace_back().entry_text = std::move(text);
+      break;
+    case Section::kMap:
+      definition.maps.emplace_back().entry_text = std::move(text);
+      break;
+    case Section::kEpi:
+      definition.episode_title = std::move(text);
+      break;
+    case Section::kNone:
+      break;  // fields before the first tag belong nowhere
+  }
+}
+
+}  // namespace
+
+void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition) {
+  Section section = Section::kNone;
+  for (;;) {
+    const std::string_view field = reader.NextField();
+    switch (Classify(field, section)) {
+      case FieldKind::kSkipped:
+      case FieldKind::kTag:
+        continue;
+      case FieldKind::kEndMark:
+        return;
+      case FieldKind::kEntry:
+        break;
+    }
+    CheckListLimits(definition);
+    StoreEntry(ToLowerAscii(field), section, definition);
+    if (definition.episode_title.size() > kMaxEpisodeTitleLength) {
+      throw RunFailure(" Episode name too long.");
+    }
+  }
+}
+
+}  // namespace moldux

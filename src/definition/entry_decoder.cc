@@ -1,0 +1,138 @@
+#include "definition/entry_decoder.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/number_forms.h"
+#include "console/run_failure.h"
+#include "definition/number_rule.h"
+
+namespace moldux {
+
+namespace {
+
+constexpr std::size_t kMaxFileNameLength = 8;
+constexpr std::size_t kMaxTitleLength = 25;
+constexpr std::size_t kMaxSongLength = 8;
+constexpr std::size_t kMaxArtEntryLength = 12;
+constexpr std::size_t kMaxSoundEntryLength = 14;
+constexpr std::size_t kTilesSuffixLength = 3;
+constexpr std::size_t kArtNameStart = 4;  // after the TILES suffix and one separator
+constexpr std::size_t kSoundNumberLength = 5;
+constexpr std::size_t kSoundNameStart = 6;  // after the number and one separator
+constexpr double kLowestSoundNumber = 12000;
+
+// An entry message: its first text, the entry number in print form (which
+// brings the blanks around it) and the section text.
+[[noreturn]] void FailEntry(std::string_view first_text, std::size_t number,
+                            std::string_view section_text) {
+  std::string message(first_text);
+  message += PrintForm(static_cast<double>(number), NumberKind::kSingle);
+  message += section_text;
+  throw RunFailure(message);
+}
+
+// A name with a folder part or a drive would let a definition reach files
+// outside the episode's folder.
+bool LeavesFolder(std::string_view name) { return name.find_first_of("/\\:") != name.npos; }
+
+// From character `start` (counted from 0) to the end; empty when shorter.
+std::string_view Tail(std::string_view text, std::size_t start) {
+  return text.size() > start ? text.substr(start) : std::string_view();
+}
+
+void DecodeMapFileNames(std::vector<MapEntry>& maps) {
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    MapEntry& map = maps[i];
+    const std::size_t blank = map.entry_text.find(' ');
+    map.map_file_name =
+        blank == std::string::npos ? "" : ToUpperAscii(map.entry_text.substr(0, blank));
+    if (map.map_file_name.size() > kMaxFileNameLength || LeavesFolder(map.map_file_name)) {
+      FailEntry(" Filename incorrect (entry", i + 1, "under MAP section)");
+    }
+  }
+}
+
+// Returns the position of each title's closing quote, which the songs start
+// after.
+std::vector<std::size_t> DecodeTitles(std::vector<MapEntry>& maps) {
+  std::vector<std::size_t> closing_quotes;
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    MapEntry& map = maps[i];
+    const std::size_t opening = map.entry_text.find('"');
+    const std::size_t closing =
+        opening == std::string::npos ? opening : map.entry_text.find('"', opening + 1);
+    if (closing == std::string::npos) FailEntry(" MAP title (entry", i + 1, "under MAP section)");
+    map.title = map.entry_text.substr(opening + 1, closing - opening - 1);
+    if (map.title.size() > kMaxTitleLength) {
+      FailEntry(" MAP title to long (entry", i + 1, "under MAP section)");
+    }
+    closing_quotes.push_back(closing);
+  }
+  return closing_quotes;
+}
+
+void DecodeSongs(std::vector<MapEntry>& maps, const std::vector<std::size_t>& closing_quotes) {
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    MapEntry& map = maps[i];
+    const std::size_t start = map.entry_text.find_first_not_of(' ', closing_quotes[i] + 1);
+    map.song = start == std::string::npos ? "" : map.entry_text.substr(start);
+    if (map.song.size() > kMaxSongLength) {
+      FailEntry(" MIDI filename too long (entry", i + 1, "under MID section)");
+    }
+  }
+}
+
+void DecodeArt(std::vector<ArtEntry>& art) {
+  for (std::size_t i = 0; i < art.size(); ++i) {
+    ArtEntry& entry = art[i];
+    if (entry.entry_text.size() > kMaxArtEntryLength) {
+      FailEntry(" ART filename too long (entry", i + 1, "under ART section)");
+    }
+    const std::string_view tiles_suffix =
+        std::string_view(entry.entry_text).substr(0, kTilesSuffixLength);
+    entry.tiles_file_name = "TILES" + std::string(tiles_suffix);
+    entry.art_file_name = ToUpperAscii(Tail(entry.entry_text, kArtNameStart));
+    if (LeavesFolder(tiles_suffix) || LeavesFolder(entry.art_file_name)) {
+      FailEntry(" Filename incorrect (entry", i + 1, "under ART section)");
+    }
+  }
+}
+
+void DecodeSounds(std::vector<SoundEntry>& sounds) {
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    SoundEntry& sound = sounds[i];
+    if (sound.entry_text.size() > kMaxSoundEntryLength) {
+      FailEntry(" Sound filename too long (entry", i + 1, "under SND section)");
+    }
+    sound.number_text = sound.entry_text.substr(0, kSoundNumberLength);
+    double number = 0;
+    try {
+      number = ReadNumber(sound.number_text);
+    } catch (const NumberError&) {
+      FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)");
+    }
+    if (number < kLowestSoundNumber) {
+      FailEntry(" Sound number too low (entry", i + 1, "under SND section)");
+    }
+    sound.sound_name = ToUpperAscii(Tail(sound.entry_text, kSoundNameStart));
+    if (LeavesFolder(sound.sound_name)) {
+      FailEntry(" Filename incorrect (entry", i + 1, "under SND section)");
+    }
+  }
+}
+
+}  // namespace
+
+void DecodeEntries(EpisodeDefinition& definition) {
+  DecodeMapFileNames(definition.maps);
+  const std::vector<std::size_t> closing_quotes = DecodeTitles(definition.maps);
+  DecodeSongs(definition.maps, closing_quotes);
+  DecodeArt(definition.art);
+  DecodeSounds(definition.sounds);
+  if (definition.maps.empty()) throw RunFailure(" No maps defined!");
+}
+
+}  // namespace moldux
