@@ -24,7 +24,8 @@ int SignificantDigits(NumberKind kind) {
 // The decimal digits of a whole number below 2^64 or so, exactly.
 std::string WholeDigits(double magnitude) {
   char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
   return std::string(buffer, result.ptr);
 }
 
@@ -34,8 +35,8 @@ void ExactDigits(double magnitude, std::string& digits, int& before_point) {
   // A double's exact expansion has fewer than 770 significant digits, so this
   // precision never rounds.
   char buffer[900];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                              std::chars_format::scientific, 800);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 800);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   std::size_t e = text.find('e');
   digits.assign(1, text[0]);

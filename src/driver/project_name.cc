@@ -23,8 +23,8 @@ std::optional<std::string> ParseProjectAnswer(std::string_view line) {
   if (position < line.size() && line[position] == '"') {
     std::size_t close = line.find('"', position + 1);
     answer = std::string(line.substr(position + 1, close == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : close - position - 1));
+                                                       ? std::string_view::npos
+                                                       : close - position - 1));
     if (close != std::string_view::npos) {
       for (std::size_t rest = close + 1; rest < line.size(); ++rest) {
         if (!IsLeadingSpace(line[rest])) return std::nullopt;

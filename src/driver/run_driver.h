@@ -17,8 +17,8 @@ namespace moldux {
 // Runs once with the given command-line arguments (those after the program
 // name) and returns the exit status: 0 for a completed run, the usage screen
 // and an empty project name; 1 when the run ended with an error line.
-int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& console,
-              FileSystem& files, Clock& clock);
+int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& console, FileSystem& files,
+              Clock& clock);
 
 }  // namespace moldux
 

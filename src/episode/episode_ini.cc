@@ -19,9 +19,7 @@ void Line(TextOutput& ini, const std::string& text) {
 
 // The map's number without its sign position: 1 to 9 as one digit, 10 to 26
 // as two.
-std::string MapNumberText(int number) {
-  return StrForm(number, NumberKind::kSingle).substr(1);
-}
+std::string MapNumberText(int number) { return StrForm(number, NumberKind::kSingle).substr(1); }
 
 void NumberLine(TextOutput& ini, const std::string& label, int number) {
   ini.WriteText(label);

@@ -62,7 +62,9 @@ void MemoryFileSystem::Add(const std::string& name, std::string bytes) {
 
 void MemoryFileSystem::AddFolder(const std::string& name) { folders_.insert(name); }
 
-void MemoryFileSystem::FailWritesTo(const std::string& name) { failing_.insert(ToUpperAscii(name)); }
+void MemoryFileSystem::FailWritesTo(const std::string& name) {
+  failing_.insert(ToUpperAscii(name));
+}
 
 bool MemoryFileSystem::Has(const std::string& name) const { return files_.count(Key(name)) > 0; }
 
@@ -91,7 +93,8 @@ std::unique_ptr<OutputFile> MemoryFileSystem::CreateForWriting(const std::string
   std::string key = Key(name);
   if (folders_.count(key)) throw FileError(FileError::Operation::kCreate, name, "Is a directory");
   files_[key].clear();
-  return std::make_unique<MemoryOutputFile>(*this, key, name, failing_.count(ToUpperAscii(name)) > 0);
+  return std::make_unique<MemoryOutputFile>(*this, key, name,
+                                            failing_.count(ToUpperAscii(name)) > 0);
 }
 
 void MemoryFileSystem::Delete(const std::string& name) {

@@ -65,7 +65,8 @@ std::string MatchComponent(const std::string& folder, const std::string& compone
 
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  PosixInputFile(int descriptor, std::string name)
+      : descriptor_(descriptor), name_(std::move(name)) {}
   ~PosixInputFile() override { close(descriptor_); }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -91,7 +92,8 @@ class PosixInputFile : public InputFile {
 
 class PosixOutputFile : public OutputFile {
  public:
-  PosixOutputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  PosixOutputFile(int descriptor, std::string name)
+      : descriptor_(descriptor), name_(std::move(name)) {}
   ~PosixOutputFile() override {
     if (descriptor_ >= 0) close(descriptor_);
   }

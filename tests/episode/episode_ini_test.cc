@@ -1,0 +1,96 @@
+#include "episode/episode_ini.h"
+
+#include <gtest/gtest.h>
+
+#include "console/file_text_output.h"
+#include "support/fake_clock.h"
+#include "support/memory_file_system.h"
+
+namespace moldux {
+namespace {
+
+using testing::FakeClock;
+using testing::MemoryFileSystem;
+
+const char* const kBanner =
+    ";==========================================\r\n"
+    ";  This file was created with MOLDUX v1.0\r\n"
+    ";     The Quorvel for Blood\r\n"
+    ";     by KLOSTAVIN\r\n"
+    ";\r\n"
+    ";            12-21-2011 14:05:09\r\n"
+    ";==========================================\r\n";
+
+MapEntry Map(const std::string& name, const std::string& title, const std::string& song) {
+  MapEntry map;
+  map.map_file_name = name;
+  map.title = title;
+  map.song = song;
+  return map;
+}
+
+// Writes the INI of `definition` as project ABC and returns it; the reference
+// output collects the quote blocks.
+std::string IniOf(EpisodeDefinition& definition, MemoryFileSystem& files,
+                  std::string* reference_text = nullptr) {
+  FakeClock clock;
+  FileTextOutput reference(files, "ABC#.TXT");
+  WriteEpisodeIni(definition, DeriveOutputNames("abc"), reference, files, clock);
+  if (reference_text) *reference_text = reference.Text();
+  return files.Read("ABC!.INI");
+}
+
+TEST(EpisodeIniTest, TwoMapsWithSongQuotesAndEndings) {
+  MemoryFileSystem files;
+  files.Add("E1M1.QUO", "[aut]\r\nmapper\r\n[quo]\r\n1 hello\r\n2 world\r\n[end]\r\n");
+  EpisodeDefinition definition;
+  definition.episode_title = "my episode";
+  definition.maps = {Map("E1M1", "the start", "song1"), Map("E1M2", "the end", "")};
+  EXPECT_EQ(IniOf(definition, files), std::string(kBanner) +
+                                          "\r\n"
+                                          "[EPISODE1]\r\n"
+                                          "Title = my episode\r\n"
+                                          "Map1 = E1M1\r\n"
+                                          "Map2 = E1M2\r\n"
+                                          "\r\n"
+                                          ";--------------------------------\r\n"
+                                          ";             MAP 1 \r\n"
+                                          ";--------------------------------\r\n"
+                                          "[E1M1]\r\n"
+                                          "Title = the start\r\n"
+                                          "Song = song1\r\n"
+                                          "EndingA =  2 \r\n"
+                                          "EndingB =  2 \r\n"
+                                          "Author = mapper\r\n"
+                                          "\r\n"
+                                          "Message1 = ello\r\n"
+                                          "Message2 = orld\r\n"
+                                          "\r\n"
+                                          ";--------------------------------\r\n"
+                                          ";             MAP 2 \r\n"
+                                          ";--------------------------------\r\n"
+                                          "[E1M2]\r\n"
+                                          "Title = the end\r\n"
+                                          "\r\n");
+  EXPECT_EQ(definition.quote_files_processed, 1);
+}
+
+TEST(EpisodeIniTest, NoTitleOneMapAndTwoDigitMapNumbers) {
+  MemoryFileSystem files;
+  EpisodeDefinition definition;
+  definition.maps = {Map("SOLO", "", "")};
+  std::string ini = IniOf(definition, files);
+  EXPECT_NE(ini.find("[EPISODE1]\r\nTitle = \r\nMap1 = SOLO\r\n\r\n"), std::string::npos);
+  EXPECT_TRUE(ini.ends_with("[SOLO]\r\nTitle = \r\n\r\n"));
+  EXPECT_EQ(ini.find("Ending"), std::string::npos);
+
+  for (int i = 1; i <= 11; ++i) definition.maps.push_back(Map("M" + std::to_string(i), "t", ""));
+  ini = IniOf(definition, files);
+  EXPECT_NE(ini.find("Map10 = M9\r\nMap11 = M10\r\nMap12 = M11\r\n\r\n"), std::string::npos);
+  EXPECT_NE(ini.find(";             MAP 10 \r\n"), std::string::npos);
+  EXPECT_NE(ini.find("[M8]\r\nTitle = t\r\nEndingA =  10 \r\nEndingB =  10 \r\n\r\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace moldux
