@@ -53,7 +53,10 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 
 echo "== cross build for Windows in $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_WERROR=ON \
+# -O2 rather than Release's -O3: GCC 12 warns falsely (-Wrestrict) about
+# string concatenation at -O3, and warnings are errors here.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DMOLDUX_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
 cmake --build "$build" -j"$jobs"
