@@ -27,20 +27,24 @@ std::string ReadFile(const fs::path& path) {
 int RunProgram(const testing::TempFolder& folder, const std::string& arguments,
                const std::string& input, const std::string& environment = "") {
   folder.Write("typed.in", input);
+#ifdef _WIN32
+  // cmd.exe: each NAME=VALUE of `environment` becomes a set command.
+  std::string settings;
+  std::istringstream words(environment);
+  for (std::string word; words >> word;) settings += "set \"" + word + "\" && ";
+  const std::string command = "cd /d \"" + folder.PathText() + "\" && " + settings + "\"" +
+                              fs::absolute(MOLDUX_BINARY).string() + "\" " + arguments +
+                              " < typed.in > console.out 2>&1";
+  return std::system(command.c_str());
+#else
   const std::string command = "cd '" + folder.PathText() + "' && " + environment + " '" +
                               MOLDUX_BINARY + "' " + arguments + " < typed.in > console.out 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "runs the program through a POSIX shell";
-#endif
-  }
-};
+using ProgramTest = ::testing::Test;
 
 // 21 December 2011, 14:05:09 UTC, the moment the expected banners show.
 const char* const kFixedMoment = "SOURCE_DATE_EPOCH=1324476309 TERM=xterm";
