@@ -65,7 +65,8 @@ echo "== test suite under Wine"
 ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs"
 
 echo "== demo episode: Windows build against Linux build (SOURCE_DATE_EPOCH=0)"
-cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DMOLDUX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$reference" -j"$jobs" --target moldux >/dev/null
 run_demo() {  # run_demo FOLDER PROGRAM... : compiles the demo in FOLDER as project DEMO
   local folder=$1
@@ -87,6 +88,10 @@ fi
 echo "identical: $(cd "$scratch/windows" && find . -type f | sort | tr '\n' ' ')"
 
 echo "== release package"
+if [ ! -f "$build/CPackConfig.cmake" ]; then
+  echo "no package set-up: CMakeLists.txt must include cmake/packaging.cmake" >&2
+  exit 1
+fi
 (cd "$build" && cpack -G ZIP >/dev/null)
 package=$(ls "$build"/moldux-*-win64.zip)
 listing=$(cmake -E tar tf "$package")
