@@ -1,6 +1,7 @@
 #include "support/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "console/number_forms.h"
@@ -9,12 +10,13 @@ namespace moldux::testing {
 
 class MemoryInputFile : public InputFile {
  public:
-  MemoryInputFile(MemoryFileSystem& owner, std::string bytes)
-      : owner_(owner), bytes_(std::move(bytes)) {}
+  MemoryInputFile(MemoryFileSystem& owner, std::string name, std::string bytes, std::size_t fail_at)
+      : owner_(owner), name_(std::move(name)), bytes_(std::move(bytes)), fail_at_(fail_at) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
     ++owner_.read_calls_;
-    std::size_t count = std::min(size, bytes_.size() - position_);
+    if (position_ >= fail_at_) throw FileError(FileError::Operation::kRead, name_, "I/O error");
+    std::size_t count = std::min({size, bytes_.size() - position_, fail_at_ - position_});
     std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
     return count;
@@ -23,7 +25,9 @@ class MemoryInputFile : public InputFile {
 
  private:
   MemoryFileSystem& owner_;
+  std::string name_;
   std::string bytes_;
+  std::size_t fail_at_;
   std::size_t position_ = 0;
 };
 
@@ -66,6 +70,10 @@ void MemoryFileSystem::FailWritesTo(const std::string& name) {
   failing_.insert(ToUpperAscii(name));
 }
 
+void MemoryFileSystem::FailReadsOf(const std::string& name, std::size_t bytes) {
+  failing_reads_[ToUpperAscii(name)] = bytes;
+}
+
 bool MemoryFileSystem::Has(const std::string& name) const { return files_.count(Key(name)) > 0; }
 
 std::string MemoryFileSystem::Read(const std::string& name) const {
@@ -86,7 +94,9 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenForReading(const std::string& n
   if (folders_.count(key) || found == files_.end()) {
     throw FileError(FileError::Operation::kOpen, name, "No such file or directory");
   }
-  return std::make_unique<MemoryInputFile>(*this, found->second);
+  auto failing = failing_reads_.find(ToUpperAscii(name));
+  std::size_t fail_at = failing == failing_reads_.end() ? SIZE_MAX : failing->second;
+  return std::make_unique<MemoryInputFile>(*this, name, found->second, fail_at);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::CreateForWriting(const std::string& name) {

@@ -23,6 +23,8 @@ class MemoryFileSystem : public FileSystem {
   void AddFolder(const std::string& name);
   // Makes writes to `name` fail after it has been created.
   void FailWritesTo(const std::string& name);
+  // Makes reading `name` fail once `bytes` of it have been delivered.
+  void FailReadsOf(const std::string& name, std::size_t bytes);
 
   bool Has(const std::string& name) const;
   // The bytes of a file; an empty string when there is none.
@@ -48,6 +50,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files_;
   std::set<std::string> folders_;
   std::set<std::string> failing_;
+  std::map<std::string, std::size_t> failing_reads_;
   std::vector<std::string> opened_;
   int read_calls_ = 0;
 };

@@ -1,0 +1,190 @@
+// Whole runs on the disk with something in the way: a folder where a file
+// should be written, a link to a full device, broken definition and quote
+// files. Each case checks the message, the exit status, that every file
+// written before the failure is complete, and that no file is left open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/run_driver.h"
+#include "platform/system.h"
+#include "support/fake_clock.h"
+#include "support/fake_console.h"
+#include "support/memory_file_system.h"
+#include "support/temp_folder.h"
+
+namespace moldux {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+const std::string kError = " <<< ERROR >>> ";
+
+// Writes every generated file: two maps with quote files, art and a sound.
+void WriteEpisode(const TempFolder& folder) {
+  folder.Write("EP.DEF",
+               "[epi]\r\nfaults\r\n[map]\r\ne1m1 \"one\"\r\ne1m2 \"two\"\r\n"
+               "[art]\r\n000 art1\r\n[snd]\r\n12000 boom\r\n[end]\r\n");
+  folder.Write("E1M1.QUO", "[aut]\r\nsomeone\r\n[quo]\r\n01 first\r\n[end]\r\n");
+  folder.Write("E1M2.QUO", "[quo]\r\n01 second\r\n[end]\r\n");
+  for (const char* name : {"E1M1.MAP", "E1M2.MAP", "ART1.ART"}) folder.Write(name, "x");
+  folder.Write("BOOM.RAW", std::string(3000, '\x80'));
+}
+
+int OpenDescriptors() {
+#ifdef __linux__
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+#else
+  return 0;
+#endif
+}
+
+struct Outcome {
+  int status;
+  std::string console;
+};
+
+Outcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def") {
+  testing::FakeConsole console({"abc"});
+  testing::FakeClock clock;
+  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
+  const int before = OpenDescriptors();
+  const int status = RunMoldux({definition}, console, *files, clock);
+  EXPECT_EQ(OpenDescriptors(), before) << "a file was left open";
+  return {status, console.Written()};
+}
+
+// The generated files in the order the run creates them.
+const std::vector<std::string> kCreationOrder = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT",
+                                                 "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"};
+
+class GeneratedFileFaultTest : public ::testing::TestWithParam<bool> {
+ protected:
+  // The files of a run that nothing disturbed.
+  static std::map<std::string, std::string> CleanRun() {
+    TempFolder folder;
+    WriteEpisode(folder);
+    EXPECT_EQ(RunIn(folder).status, 0);
+    return folder.Files();
+  }
+};
+
+// With a folder (false) or a link to /dev/full (true) in the place of each
+// generated file in turn.
+TEST_P(GeneratedFileFaultTest, FailureNamesTheFileAndKeepsEarlierFilesComplete) {
+  const bool full_device = GetParam();
+#ifdef _WIN32
+  if (full_device) GTEST_SKIP() << "needs a link to /dev/full, which Windows does not have";
+#endif
+  const auto clean = CleanRun();
+  for (std::size_t k = 0; k < kCreationOrder.size(); ++k) {
+    const std::string& blocked = kCreationOrder[k];
+    SCOPED_TRACE(blocked);
+    TempFolder folder;
+    WriteEpisode(folder);
+    if (full_device) {
+      fs::create_symlink("/dev/full", folder.Path() / blocked);
+    } else {
+      fs::create_directory(folder.Path() / blocked);
+    }
+    const Outcome outcome = RunIn(folder);
+    EXPECT_EQ(outcome.status, 1);
+    const std::string message =
+        full_device ? " Cannot write " + blocked + " in full." : " Cannot create " + blocked + ".";
+    EXPECT_NE(outcome.console.find(kError + message + "\n"), std::string::npos) << outcome.console;
+
+    // The reference file is written when the run ends, whatever happened after
+    // it was created; so only with /dev/full in its place do the later files
+    // all exist.
+    const bool reference_blocked = blocked == "ABC#.TXT";
+    for (std::size_t i = 0; i < kCreationOrder.size(); ++i) {
+      const std::string& name = kCreationOrder[i];
+      if (i == k) continue;
+      const bool written = i < k || (reference_blocked && full_device);
+      if (!written) {
+        EXPECT_FALSE(folder.Has(name)) << name << " should not be written";
+      } else if (name == "ABC#.TXT" && blocked == "ABC!.INI" && !full_device) {
+        // The INI could not be created, so no quote block reached the file.
+        EXPECT_TRUE(clean.at(name).starts_with(folder.Read(name))) << name;
+        EXPECT_EQ(folder.Read(name).find("MAP 1"), std::string::npos);
+      } else {
+        EXPECT_EQ(folder.Read(name), clean.at(name)) << name << " is not complete";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderOrFullDevice, GeneratedFileFaultTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("FullDevice") : std::string("Folder");
+                         });
+
+TEST(DefinitionFileFaultTest, EachProblemEndsTheRunWithoutWritingAnything) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder&)> prepare;
+    std::string message;
+  } cases[] = {
+      {"missing", [](const TempFolder&) {}, " File not found."},
+      {"a folder", [](const TempFolder& f) { fs::create_directory(f.Path() / "EP.DEF"); },
+       " File not found."},
+      {"no end mark", [](const TempFolder& f) { f.Write("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n"); },
+       " Definition file ends without its [END] mark."},
+      {"a field over 64 MiB",
+       [](const TempFolder& f) {
+         f.Write("EP.DEF", ";" + std::string(65u << 20, 'x') + "\r\n[end]");
+       },
+       " Cannot read definition file (a field is longer than 64 MiB)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.Write("E1M1.MAP", "x");
+    c.prepare(folder);
+    const auto before = folder.Files();
+    const Outcome outcome = RunIn(folder);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.console.ends_with(kError + c.message + "\n\n")) << outcome.console;
+    EXPECT_EQ(folder.Files(), before);
+  }
+}
+
+TEST(DefinitionFileFaultTest, ReadFailureIsReported) {
+  testing::MemoryFileSystem files;
+  files.Add("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
+  files.FailReadsOf("EP.DEF", 5);
+  testing::FakeConsole console({"abc"});
+  testing::FakeClock clock;
+  EXPECT_EQ(RunMoldux({"ep.def"}, console, files, clock), 1);
+  EXPECT_TRUE(
+      console.Written().ends_with(kError + " Cannot read definition file (I/O error).\n\n"));
+  EXPECT_EQ(files.Names(), std::vector<std::string>{"EP.DEF"});
+}
+
+TEST(QuoteFileFaultTest, BrokenQuoteFilesNeverStopTheRun) {
+  TempFolder folder;
+  folder.Write("EP.DEF", "[map]\r\ne1m1 \"one\"\r\ne1m2 \"two\"\r\ne1m3 \"three\"\r\n[end]\r\n");
+  for (const char* name : {"E1M1.MAP", "E1M2.MAP", "E1M3.MAP"}) folder.Write(name, "x");
+  fs::create_directory(folder.Path() / "E1M1.QUO");                              // not a file
+  folder.Write("E1M2.QUO", "[quo]\r\n01 kept\r\n1e400 too big\r\n02 lost\r\n");  // bad number
+  folder.Write("E1M3.QUO", "[quo]\r\n01 third");                                 // no end mark
+  const Outcome outcome = RunIn(folder);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.console.find("     Quotes: 2 \n"), std::string::npos);
+  const std::string ini = folder.Read("ABC!.INI");
+  EXPECT_NE(ini.find("[E1M1]\r\nTitle = one\r\nEndingA =  2 \r\nEndingB =  2 \r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(ini.find("EndingB =  3 \r\nMessage1 = kept\r\n\r\n"), std::string::npos);
+  EXPECT_TRUE(ini.ends_with("[E1M3]\r\nTitle = three\r\nMessage1 = third\r\n\r\n"));
+  EXPECT_TRUE(folder.Has("ABC#.TXT"));
+}
+
+}  // namespace
+}  // namespace moldux
