@@ -1,0 +1,159 @@
+// Whole runs on definitions that are odd, hostile or at their limits.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "driver/run_driver.h"
+#include "support/fake_clock.h"
+#include "support/fake_console.h"
+#include "support/memory_file_system.h"
+
+namespace moldux {
+namespace {
+
+using testing::MemoryFileSystem;
+
+struct Outcome {
+  int status;
+  std::string console;
+};
+
+Outcome RunDefinition(MemoryFileSystem& files, const std::string& definition) {
+  files.Add("EP.DEF", definition);
+  for (const char* name : {"E1M1.MAP", "ART1.ART", "BOOM.RAW"}) files.Add(name, "x");
+  testing::FakeConsole console({"abc"});
+  testing::FakeClock clock;
+  const int status = RunMoldux({"ep.def"}, console, files, clock);
+  return {status, console.Written()};
+}
+
+std::string Message(const Outcome& outcome) {
+  const std::string prefix = " <<< ERROR >>> ";
+  std::size_t at = outcome.console.find(prefix);
+  if (at == std::string::npos) return "";
+  at += prefix.size();
+  return outcome.console.substr(at, outcome.console.find('\n', at) - at);
+}
+
+const std::string kMap = "[map]\r\ne1m1 \"one\"\r\n";
+
+TEST(BadInputTest, DefinitionsThatAreRefused) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::string definition;
+    const char* message;
+  } cases[] = {
+      {"byte 26 before the end mark", kMap + "\x1a[end]\r\n",
+       " Definition file ends without its [END] mark."},
+      {"byte 26 inside a quoted title", "[map]\r\ne1m1 \"o\x1ane\"\r\n[end]\r\n",
+       " Definition file ends without its [END] mark."},
+      {"map name with a slash", "[map]\r\n../e1m1 \"one\"\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under MAP section)"},
+      {"map name with a backslash", kMap + "e\\1 \"two\"\r\n[end]\r\n",
+       " Filename incorrect (entry 2 under MAP section)"},
+      {"art name with a colon", kMap + "[art]\r\n000 c:art\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under ART section)"},
+      {"TILES name with a slash", kMap + "[art]\r\n0/0 art1\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under ART section)"},
+      {"sound name with a backslash", kMap + "[snd]\r\n12000 a\\b\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under SND section)"},
+      {"sound number beyond a double", kMap + "[snd]\r\n9e999 boom\r\n[end]\r\n",
+       " Sound number unreadable (entry 1 under SND section)"},
+      {"a 27th map",
+       "[map]\r\n" +
+           [] {
+             std::string maps;
+             for (int i = 0; i < 27; ++i) maps += "e1m1 \"t\"\r\n";
+             return maps;
+           }() +
+           "[end]\r\n",
+       " Too many MAP files."},
+      {"nothing but garbage after a NUL tag", "[m" + nul + "ap]\r\n\xff\xfe\x01\x02\r\n[end]",
+       " MAP title (entry 1 under MAP section)"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    const Outcome outcome = RunDefinition(files, c.definition);
+    EXPECT_EQ(outcome.status, 1) << c.what;
+    EXPECT_EQ(Message(outcome), c.message) << c.what;
+    EXPECT_FALSE(files.Has("ABC!.INI")) << c.what;
+  }
+}
+
+TEST(BadInputTest, DefinitionsThatAreAccepted) {
+  const std::string nul(1, '\0');
+  std::string many_sections;
+  for (int i = 0; i < 5000; ++i)
+    many_sections += "[snd]\r\n; comment " + std::to_string(i) + "\r\n[map]\r\n";
+  struct Case {
+    const char* what;
+    std::string definition;
+    const char* in_ini;
+  } cases[] = {
+      {"NUL bytes inside names and tags",
+       "[m" + nul + "ap]\r\ne1" + nul + "m1 \"o" + nul + "ne\"\r\n[end]",
+       "[E1M1]\r\nTitle = one\r\n"},
+      {"byte 26 after the end mark", kMap + "[end]\x1a garbage", "Map1 = E1M1\r\n"},
+      {"garbage after the end mark", kMap + "[end]\r\n\xff\xfe[map]\r\nx\r\n\x00\x01",
+       "Map1 = E1M1\r\n\r\n"},
+      {"a line of a megabyte", ";" + std::string(1 << 20, 'x') + "\r\n" + kMap + "[end]", "[E1M1]"},
+      {"thousands of sections and comments", many_sections + "e1m1 \"one\"\r\n[end]\r\n",
+       "Map1 = E1M1\r\n\r\n"},
+      {"CR-only line ends", "[map]\re1m1 \"one\" song\r[end]\r", "Song = song\r\n"},
+      {"LF-only line ends", "[map]\ne1m1 \"one\" song\n[end]\n", "Song = song\r\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    const Outcome outcome = RunDefinition(files, c.definition);
+    EXPECT_EQ(outcome.status, 0) << c.what << "\n" << Message(outcome);
+    EXPECT_NE(files.Read("ABC!.INI").find(c.in_ini), std::string::npos) << c.what;
+  }
+}
+
+// A list may hold 26 entries only when no entry field follows its 26th, so 26
+// in every list at once is refused with the list that filled up first.
+std::string FullLists(int count) {
+  std::string definition = "[map]\r\n";
+  for (int i = 0; i < count; ++i) definition += "e1m1 \"t\"\r\n";
+  definition += "[art]\r\n";
+  for (int i = 0; i < count; ++i) definition += std::to_string(100 + i) + " art1\r\n";
+  definition += "[snd]\r\n";
+  for (int i = 0; i < count; ++i) definition += std::to_string(12000 + i) + " boom\r\n";
+  return definition;
+}
+
+TEST(BadInputTest, FullListsAtOnce) {
+  MemoryFileSystem refused;
+  const Outcome all = RunDefinition(refused, FullLists(26) + "[end]\r\n");
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(Message(all), " Too many MAP files.");
+
+  MemoryFileSystem files;
+  const Outcome outcome = RunDefinition(
+      files, FullLists(25) + "[map]\r\ne1m1 \"last\"\r\n; only tags follow\r\n[end]\r\n");
+  ASSERT_EQ(outcome.status, 0) << Message(outcome);
+  EXPECT_NE(outcome.console.find(
+                "        Art: 25 \n       Maps: 26 \n     Quotes: 0 \n     Sounds: 25 \n"),
+            std::string::npos);
+  EXPECT_NE(files.Read("ABC!.INI").find("Map26 = E1M1\r\n"), std::string::npos);
+  EXPECT_NE(files.Read("ABC#.BAT").find("REN ART1.ART TILES124.ART\r\n"), std::string::npos);
+  EXPECT_NE(files.Read("ABC!.RSF").find(" as 12024: "), std::string::npos);
+}
+
+TEST(BadInputTest, RandomBytesNeverCrashTheRun) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(static_cast<std::size_t>(random() % 2000), '\0');
+    for (char& b : bytes) b = static_cast<char>(random() % 256);
+    if (round % 2) bytes = "[map]\r\n" + bytes + "\r\n[end]\r\n";
+    MemoryFileSystem files;
+    const Outcome outcome = RunDefinition(files, bytes);
+    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1);
+    EXPECT_EQ(outcome.status == 1, !Message(outcome).empty()) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace moldux
