@@ -92,21 +92,27 @@ std::string StrForm(double value, NumberKind kind) {
 
   const int count = static_cast<int>(digits.size());
   if (before_point <= precision && count - before_point <= precision) {
-    if (before_point > 0) {
-      if (count <= before_point) {
-        text += digits + std::string(static_cast<std::size_t>(before_point - count), '0');
-      } else {
-        text += digits.substr(0, static_cast<std::size_t>(before_point)) + "." +
-                digits.substr(static_cast<std::size_t>(before_point));
-      }
+    const auto point = static_cast<std::size_t>(before_point > 0 ? before_point : 0);
+    if (before_point <= 0) {
+      text.push_back('.');
+      text.append(static_cast<std::size_t>(-before_point), '0');
+      text.append(digits);
+    } else if (count <= before_point) {
+      text.append(digits);
+      text.append(point - digits.size(), '0');
     } else {
-      text += "." + std::string(static_cast<std::size_t>(-before_point), '0') + digits;
+      text.append(digits, 0, point);
+      text.push_back('.');
+      text.append(digits, point, std::string::npos);
     }
     return text;
   }
 
-  text += digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
+  text.push_back(digits[0]);
+  if (count > 1) {
+    text.push_back('.');
+    text.append(digits, 1, std::string::npos);
+  }
   text += kind == NumberKind::kSingle ? 'E' : 'D';
   int exponent = before_point - 1;
   text += exponent < 0 ? '-' : '+';

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The cost of one whole run on a maximal episode: 26 maps each with a quote
+# file of 200 messages, 25 art entries and 25 sound files of 1 MB (a list can
+# hold 26 entries only when it comes last, so the maps take the 26th). The run
+# is timed against `cat` of all its input files, with its peak memory and the
+# system calls it makes; every generated file must take exactly one write.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+rounds=${ROUNDS:-20}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target moldux >/dev/null
+moldux="$build/moldux"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+{
+  printf '[epi]\r\nthe maximal episode\r\n[art]\r\n'
+  for i in $(seq 100 124); do printf '%d art%02d\r\n' "$i" $((i - 100)); done
+  printf '[snd]\r\n'
+  for i in $(seq 0 24); do printf '%d snd%02d\r\n' $((12000 + i)) "$i"; done
+  printf '[map]\r\n'
+  for i in $(seq 1 26); do printf 'map%02d "map number %d" song%02d\r\n' "$i" "$i" "$i"; done
+  printf '[end]\r\n'
+} > MAX.DEF
+for i in $(seq 0 24); do
+  printf 'art %d\r\n' "$i" > "ART$(printf %02d "$i").ART"
+  head -c 1000000 /dev/urandom > "SND$(printf %02d "$i").RAW"
+done
+for i in $(seq 1 26); do
+  name=$(printf MAP%02d "$i")
+  printf 'map\r\n' > "$name.MAP"
+  {
+    printf '[aut]\r\nauthor of map %d\r\n[quo]\r\n' "$i"
+    for m in $(seq 1 200); do printf '%02d message %d of map %d\r\n' $((m % 100)) "$m" "$i"; done
+    printf '[end]\r\n'
+  } > "$name.QUO"
+done
+inputs=(MAX.DEF ./*.ART ./*.RAW ./*.MAP ./*.QUO)
+
+seconds() { # runs "$@" $rounds times and prints the mean wall time in seconds
+  local start end
+  start=$(date +%s.%N)
+  for _ in $(seq "$rounds"); do "$@" >/dev/null 2>&1; done
+  end=$(date +%s.%N)
+  echo "($end - $start) / $rounds" | bc -l
+}
+run_moldux() { echo MAX | SOURCE_DATE_EPOCH=0 "$moldux" MAX.DEF; }
+
+run_moldux >/dev/null
+moldux_time=$(seconds run_moldux)
+cat_time=$(seconds cat "${inputs[@]}")
+peak_kib=$( { echo MAX | /usr/bin/time -f %M "$moldux" MAX.DEF >/dev/null; } 2>&1 | tail -1)
+
+echo MAX | strace -f -y -e trace=write -o writes.log "$moldux" MAX.DEF >/dev/null
+echo MAX | strace -f -c -o syscalls.log "$moldux" MAX.DEF >/dev/null
+
+printf 'input: %d files, %d bytes\n' "${#inputs[@]}" "$(cat "${inputs[@]}" | wc -c)"
+printf 'moldux run:      %8.2f ms (mean of %d)\n' "$(echo "$moldux_time * 1000" | bc -l)" "$rounds"
+printf 'cat of inputs:   %8.2f ms\n' "$(echo "$cat_time * 1000" | bc -l)"
+printf 'ratio:           %8.2f\n' "$(echo "$moldux_time / $cat_time" | bc -l)"
+printf 'peak memory:     %8d KiB\n' "$peak_kib"
+echo "writes per file:"
+grep -o 'write([0-9]*<[^>]*>' writes.log | sed 's/write([0-9]*<//; s/>$//' | sort | uniq -c |
+  sed "s|$work/||"
+echo "system calls (strace -c):"
+cat syscalls.log
+
+bad=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -v '<pipe\|<socket\|/dev/' | sed 's/write([0-9]*<//; s/>$//' |
+  sort | uniq -c | awk '$1 != 1' || true)
+if [ -n "$bad" ]; then
+  echo "FAIL: a generated file took more than one write:" >&2
+  echo "$bad" >&2
+  exit 1
+fi
+generated=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -c '/MAX' || true)
+echo "generated files written: $generated, each with one write"
