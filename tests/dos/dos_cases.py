@@ -9,6 +9,7 @@ each case starts its DOSBox runs side by side.
 
 import concurrent.futures
 import dataclasses
+import functools
 import itertools
 import os
 import unittest
@@ -87,6 +88,10 @@ def new_folders(label):
     """A fresh project folder and harness folder for one run."""
     base = Setup.work / f"{next(_folder_numbers):03d} {label}"
     return base / "project", base / "harness"
+
+
+# A feed tells a run what to type: given the project folder, it returns the
+# shell's input and any extra files for D:.
 
 
 def call(script, key=False):
@@ -209,8 +214,8 @@ class LaunchAndMapEditorScriptTest(DosTestCase):
     def test_run_starts_the_tools_and_restores_every_file(self):
         cases = self._cases()
         outcomes = parallel(*[
-            lambda s=script, a=arts, n=sounds, l=f"{script} {al} {sl}":
-                run_case(l, ep.Episode(a, n), call(s))
+            functools.partial(run_case, f"{script} {al} {sl}", ep.Episode(arts, sounds),
+                              call(script))
             for script, _, al, arts, sl, sounds in cases])
         for (script, start, al, arts, sl, sounds), outcome in zip(cases, outcomes):
             with self.subTest(script=script, art=al, sounds=sl):
@@ -221,8 +226,8 @@ class LaunchAndMapEditorScriptTest(DosTestCase):
     def test_game_or_editor_runs_with_the_custom_files_in_place(self):
         cases = self._cases()
         outcomes = parallel(*[
-            lambda s=script, a=arts, n=sounds, l=f"{script} upto start {al} {sl}":
-                run_case(l, ep.Episode(a, n), call_part(s, "upto"))
+            functools.partial(run_case, f"{script} upto start {al} {sl}",
+                              ep.Episode(arts, sounds), call_part(script, "upto"))
             for script, _, al, arts, sl, sounds in cases])
         for (script, start, al, arts, sl, sounds), outcome in zip(cases, outcomes):
             with self.subTest(script=script, art=al, sounds=sl):
@@ -236,8 +241,8 @@ class ArtEditorScriptTest(DosTestCase):
 
     def test_run_starts_the_editor_and_restores_every_file(self):
         outcomes = parallel(*[
-            lambda a=arts, l=f"{ART_EDITOR} {label}":
-                run_case(l, ep.Episode(a, ONE_SOUND), call(ART_EDITOR))
+            functools.partial(run_case, f"{ART_EDITOR} {label}", ep.Episode(arts, ONE_SOUND),
+                              call(ART_EDITOR))
             for label, arts in self.CASES.items()])
         for (label, arts), outcome in zip(self.CASES.items(), outcomes):
             with self.subTest(art=label):
@@ -246,8 +251,8 @@ class ArtEditorScriptTest(DosTestCase):
 
     def test_editor_runs_with_the_art_in_place_and_the_sounds_untouched(self):
         outcomes = parallel(*[
-            lambda a=arts, l=f"{ART_EDITOR} upto start {label}":
-                run_case(l, ep.Episode(a, ONE_SOUND), call_part(ART_EDITOR, "upto"))
+            functools.partial(run_case, f"{ART_EDITOR} upto start {label}",
+                              ep.Episode(arts, ONE_SOUND), call_part(ART_EDITOR, "upto"))
             for label, arts in self.CASES.items()])
         for (label, arts), outcome in zip(self.CASES.items(), outcomes):
             with self.subTest(art=label):
@@ -267,7 +272,7 @@ class ZipScriptTest(DosTestCase):
 
     def test_archiver_adds_each_file_and_the_closing_block_runs_unattended(self):
         outcomes = parallel(*[
-            lambda e=episode, l=f"{ZIP} {label}": run_case(l, e, call(ZIP, key=True))
+            functools.partial(run_case, f"{ZIP} {label}", episode, call(ZIP, key=True))
             for label, episode in self.CASES.items()])
         for (label, episode), outcome in zip(self.CASES.items(), outcomes):
             with self.subTest(episode=label):
@@ -295,18 +300,18 @@ class InterruptedRunTest(DosTestCase):
         return outcome
 
     def test_crash_leaves_the_custom_files_in_place_and_typing_the_rest_restores(self):
-        crashed, crashed_again = parallel(lambda: self.crash("crash then rest by hand"),
-                                          lambda: self.crash("crash then script again"))
+        crashed, crashed_again = parallel(functools.partial(self.crash, "crash then rest by hand"),
+                                          functools.partial(self.crash, "crash then script again"))
         # Swapped in: each TILES file holds the custom art, the stock one is
         # in TILES*.BAK, the archive is the changed one, SOUNDS.BAK the stock.
         self.assertFolder(crashed, self.SWAPPED)
         self.assertFolder(crashed_again, self.SWAPPED)
 
         by_hand, again = parallel(
-            lambda: execute(crashed.folder, crashed.run.harness.with_name("harness 2"),
-                            call_part(LAUNCH, "rest")),
-            lambda: execute(crashed_again.folder,
-                            crashed_again.run.harness.with_name("harness 2"), call(LAUNCH)))
+            functools.partial(execute, crashed.folder, crashed.run.harness.with_name("harness 2"),
+                              call_part(LAUNCH, "rest")),
+            functools.partial(execute, crashed_again.folder,
+                              crashed_again.run.harness.with_name("harness 2"), call(LAUNCH)))
 
         # The lines after the game line put everything back.
         self.assertEqual(by_hand.run.log, [])
@@ -349,8 +354,8 @@ class HarnessSelfTest(DosTestCase):
                 "SOUNDS.RFF is missing (expected the former SOUNDS.RFF)"]),
         }
         outcomes = parallel(*[
-            lambda c=change, l=f"broken {label}":
-                run_case(l, ep.Episode(ONE_ART, ONE_SOUND), call(LAUNCH), edit=self.broken(c))
+            functools.partial(run_case, f"broken {label}", ep.Episode(ONE_ART, ONE_SOUND),
+                              call(LAUNCH), edit=self.broken(change))
             for label, (change, _) in cases.items()])
         for (label, (_, expected)), outcome in zip(cases.items(), outcomes):
             with self.subTest(broken=label):

@@ -38,9 +38,6 @@ class RunResult:
     timed_out: bool  # DOSBox had to be killed at the time limit
     harness: Path  # the folder mounted as D:, kept for a look after a failure
 
-    def log_text(self):
-        return "\n".join(self.log)
-
 
 def _config(project, harness):
     return f"""[sdl]

@@ -10,7 +10,6 @@ import dataclasses
 import hashlib
 import os
 import subprocess
-from pathlib import Path
 
 import standins
 
