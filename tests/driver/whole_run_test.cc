@@ -39,6 +39,8 @@ struct RunCase {
   int status;
 };
 
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
 class WholeRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
