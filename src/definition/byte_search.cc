@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
-constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 std::uint64_t LoadWord(const char* at) {
   std::uint64_t word;
@@ -18,70 +19,81 @@ std::uint64_t LoadWord(const char* at) {
   return word;
 }
 
-// The high bit of each byte of `word` that equals `byte`. On a little-endian
-// machine the cheap form may also flag bytes after a true match (a borrow runs
-// upward), which never moves the first flag; elsewhere the exact form is used.
-template <unsigned char kByte>
-std::uint64_t MatchMask(std::uint64_t word) {
-  const std::uint64_t x = word ^ (kOnes * kByte);
-  if constexpr (std::endian::native == std::endian::little) {
-    return (x - kOnes) & ~x & kHighs;
-  } else {
-    return ~(((x & kLows) + kLows) | x | kLows);
-  }
+// The high bit of each byte of `word` below `limit` (at most 128). A borrow
+// can also flag a byte after a true one, never before it, so on a
+// little-endian machine the first flag is always exact.
+template <unsigned char kLimit>
+std::uint64_t BelowMask(std::uint64_t word) {
+  return (word - kOnes * kLimit) & ~word & kHighs;
 }
 
-template <unsigned char... kBytes>
-std::uint64_t AnyMatch(std::uint64_t word) {
-  return (MatchMask<kBytes>(word) | ...);
+// Candidates for a stop are found with a single comparison: XOR with a small
+// constant permutes the control bytes 0 to 31 among themselves and takes the
+// stop byte above them to 32, so "below 33" means a control byte or that
+// stop. The caller steps over control bytes that are not stops (a TAB, say).
+
+// A plain field stops at NUL, LF, CR or a comma (44 ^ 12 = 32).
+std::uint64_t PlainCandidates(std::uint64_t word) { return BelowMask<33>(word ^ (kOnes * 12)); }
+
+// A quoted field stops at NUL or a double quote (34 ^ 2 = 32).
+std::uint64_t QuotedCandidates(std::uint64_t word) { return BelowMask<33>(word ^ (kOnes * 2)); }
+
+constexpr unsigned char kEndOfText = 26;
+
+bool EndsPlainRun(unsigned char byte) {
+  return byte == '\0' || byte == '\n' || byte == '\r' || byte == ',' || byte == kEndOfText;
 }
 
-// The byte offset within a word of its first flagged byte (mask not 0).
-int FirstFlagged(std::uint64_t mask) {
-  if constexpr (std::endian::native == std::endian::little) {
-    return std::countr_zero(mask) / 8;
-  } else {
-    return std::countl_zero(mask) / 8;
-  }
-}
+bool EndsQuotedRun(unsigned char byte) { return byte == '\0' || byte == '"' || byte == kEndOfText; }
 
-template <unsigned char... kBytes>
-const char* FindFirstOf(const char* at, const char* end) {
-  // Four words per round with one test of their union keeps the common case,
-  // a round without any match, short and free of branches.
+// The first candidate byte in [at, end), or `end`. Candidates come from
+// `kCandidates`, eight bytes at a time; four words make one round so that a
+// round without any candidate, the common case, has a single branch.
+template <std::uint64_t (*kCandidates)(std::uint64_t)>
+const char* NextCandidate(const char* at, const char* end) {
   while (end - at >= 32) {
-    const std::uint64_t m0 = AnyMatch<kBytes...>(LoadWord(at));
-    const std::uint64_t m1 = AnyMatch<kBytes...>(LoadWord(at + 8));
-    const std::uint64_t m2 = AnyMatch<kBytes...>(LoadWord(at + 16));
-    const std::uint64_t m3 = AnyMatch<kBytes...>(LoadWord(at + 24));
+    const std::uint64_t m0 = kCandidates(LoadWord(at));
+    const std::uint64_t m1 = kCandidates(LoadWord(at + 8));
+    const std::uint64_t m2 = kCandidates(LoadWord(at + 16));
+    const std::uint64_t m3 = kCandidates(LoadWord(at + 24));
     if ((m0 | m1 | m2 | m3) != 0) {
-      if (m0 != 0) return at + FirstFlagged(m0);
-      if (m1 != 0) return at + 8 + FirstFlagged(m1);
-      if (m2 != 0) return at + 16 + FirstFlagged(m2);
-      return at + 24 + FirstFlagged(m3);
+      if (m0 != 0) return at + std::countr_zero(m0) / 8;
+      if (m1 != 0) return at + 8 + std::countr_zero(m1) / 8;
+      if (m2 != 0) return at + 16 + std::countr_zero(m2) / 8;
+      return at + 24 + std::countr_zero(m3) / 8;
     }
     at += 32;
   }
   while (end - at >= 8) {
-    const std::uint64_t mask = AnyMatch<kBytes...>(LoadWord(at));
-    if (mask != 0) return at + FirstFlagged(mask);
+    const std::uint64_t mask = kCandidates(LoadWord(at));
+    if (mask != 0) return at + std::countr_zero(mask) / 8;
     at += 8;
   }
-  for (; at != end; ++at) {
-    const auto byte = static_cast<unsigned char>(*at);
-    if (((byte == kBytes) || ...)) return at;
+  return at;  // the last few bytes are all candidates
+}
+
+template <std::uint64_t (*kCandidates)(std::uint64_t), bool (*kEndsRun)(unsigned char)>
+const char* FindStop(const char* at, const char* end) {
+  if constexpr (kLittleEndian) {
+    for (;;) {
+      at = NextCandidate<kCandidates>(at, end);
+      if (at == end || kEndsRun(static_cast<unsigned char>(*at))) return at;
+      ++at;
+    }
+  } else {
+    while (at != end && !kEndsRun(static_cast<unsigned char>(*at))) ++at;
+    return at;
   }
-  return end;
 }
 
 }  // namespace
 
 const char* FindPlainFieldStop(const char* begin, const char* end) {
-  return FindFirstOf<'\0', '\n', '\r', ','>(begin, end);
+  return FindStop<PlainCandidates, EndsPlainRun>(begin, end);
 }
 
 const char* FindQuotedFieldStop(const char* begin, const char* end) {
-  return FindFirstOf<'\0', '"'>(begin, end);
+  return FindStop<QuotedCandidates, EndsQuotedRun>(begin, end);
 }
 
 }  // namespace moldux

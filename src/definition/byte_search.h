@@ -7,12 +7,13 @@
 
 namespace moldux {
 
-// The first byte in [begin, end) that is a NUL, LF, CR or comma: a byte that
-// ends or interrupts a plain field. Returns `end` when there is none.
+// The first byte in [begin, end) that is a NUL, LF, CR, comma or byte 26: a
+// byte that ends or interrupts a plain field. Returns `end` when there is none.
 const char* FindPlainFieldStop(const char* begin, const char* end);
 
-// The first byte in [begin, end) that is a NUL or a double quote: a byte that
-// ends or interrupts a quoted field. Returns `end` when there is none.
+// The first byte in [begin, end) that is a NUL, a double quote or byte 26: a
+// byte that ends or interrupts a quoted field. Returns `end` when there is
+// none.
 const char* FindQuotedFieldStop(const char* begin, const char* end);
 
 }  // namespace moldux

@@ -1,7 +1,7 @@
 #include "definition/field_reader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 #include "definition/byte_search.h"
 
@@ -17,6 +17,7 @@ constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kNul = '\0';
 constexpr char kEndOfText = 26;  // Ctrl-Z: nothing from here on is input
+constexpr std::size_t kBlockAlignment = 64;
 
 // A plain field loses leading blanks and TABs; then a field that begins with
 // a double quote is the text up to the next one, and any other loses its
@@ -34,34 +35,61 @@ std::string_view TrimPlainField(std::string_view text) {
   return text.substr(0, size);
 }
 
+// Most fields need no trimming at all; this spares them the loops.
+inline std::string_view TrimmedPlainField(const char* start, const char* stop) {
+  const std::string_view text(start, static_cast<std::size_t>(stop - start));
+  if (text.empty() || (text.front() != kBlank && text.front() != kTab && text.front() != kQuote &&
+                       text.back() != kBlank)) {
+    return text;
+  }
+  return TrimPlainField(text);
+}
+
 }  // namespace
 
 struct FieldReader::State {
   explicit State(std::size_t size) : block_size(std::max<std::size_t>(size, 1)) {}
 
   // Makes the next block current. False at the end of input: the end of the
-  // file, or a byte 26 in an earlier block. A byte 26 cuts its block short and
-  // stops all further reading.
+  // file, or a byte 26 met before.
   bool Refill() {
     next = end = nullptr;
     if (at_end) return false;
-    if (!buffer) buffer = std::make_unique<char[]>(block_size);
-    const std::size_t got = file->Read(buffer.get(), block_size);
+    if (block == nullptr) block = AllocateBlock();
+    const std::size_t got = file->Read(block, block_size);
     if (got == 0) {
       at_end = true;
       return false;
     }
-    next = buffer.get();
-    end = next + got;
-    if (const void* stop = std::memchr(next, kEndOfText, got)) {
-      end = static_cast<const char*>(stop);
-      at_end = true;
-    }
-    return next != end;
+    next = block;
+    end = block + got;
+    return true;
+  }
+
+  // The block starts on a cache line: the system copies file data into an
+  // aligned buffer several times faster than into one that is not.
+  char* AllocateBlock() {
+    storage = std::make_unique<char[]>(block_size + kBlockAlignment);
+    void* start = storage.get();
+    std::size_t room = block_size + kBlockAlignment;
+    return static_cast<char*>(std::align(kBlockAlignment, block_size, start, room));
+  }
+
+  // A byte 26 ends the input where it stands. It is found where the bytes are
+  // looked at anyway; the block is cut there and no further block is read.
+  void CutAtEndOfText(const char* at) {
+    end = at;
+    at_end = true;
   }
 
   // Whether a byte is there to look at, reading the next block when needed.
-  bool HasByte() { return next != end || Refill(); }
+  // The byte is never a 26.
+  bool HasByte() {
+    if (next == end && !Refill()) return false;
+    if (*next != kEndOfText) return true;
+    CutAtEndOfText(next);
+    return false;
+  }
 
   // Adds a piece of field text, refusing to grow past the largest field.
   void Append(const char* from, const char* to) {
@@ -72,8 +100,8 @@ struct FieldReader::State {
     text.append(from, size);
   }
 
-  // Finishes the line end or separator after the previous field. It is left
-  // for the next call so that the text handed out, which may point into the
+  // Finishes the separator or line end after the previous field. It is left
+  // for the next call so that the text handed out, which may lie in the
   // block, stays valid until then.
   void SettlePrevious() {
     if (after_quote) {
@@ -95,16 +123,35 @@ struct FieldReader::State {
     }
   }
 
-  std::string_view ReadPlain() {
-    const char* start = next;
-    const char* stop = FindPlainFieldStop(start, end);
-    if (stop != end && *stop != kNul) {
-      // The whole field lies in this block: hand out the block's own bytes.
-      if (static_cast<std::size_t>(stop - start) > kMaxFieldLength) Append(start, stop);
-      next = stop + 1;
-      if (*stop == kCarriageReturn) line_feed_may_follow = true;
-      return TrimPlainField(std::string_view(start, static_cast<std::size_t>(stop - start)));
+  // Leading blanks; false when the input ends before any other byte.
+  bool SkipBlanks() {
+    for (;;) {
+      while (next != end && *next == kBlank) ++next;
+      if (next == end) {
+        if (!Refill()) return false;
+      } else if (*next == kEndOfText) {
+        CutAtEndOfText(next);
+      } else {
+        return true;
+      }
     }
+  }
+
+  // The stop of a plain field in the current block, or `end`.
+  const char* FindPlainStop(const char* from) {
+    const char* stop = FindPlainFieldStop(from, end);
+    if (stop != end && *stop == kEndOfText) CutAtEndOfText(stop);
+    return stop;
+  }
+
+  const char* FindQuotedStop(const char* from) {
+    const char* stop = FindQuotedFieldStop(from, end);
+    if (stop != end && *stop == kEndOfText) CutAtEndOfText(stop);
+    return stop;
+  }
+
+  // A plain field that does not lie whole in the block, or holds a NUL.
+  std::string_view ReadPlainInPieces(const char* start, const char* stop) {
     text.clear();
     for (;;) {
       Append(start, stop);
@@ -114,19 +161,19 @@ struct FieldReader::State {
         const char byte = *stop;
         next = stop + 1;
         if (byte == kCarriageReturn) line_feed_may_follow = true;
-        if (byte != kNul) break;  // NUL bytes are dropped, the rest end the field
+        if (byte != kNul) break;  // a NUL is dropped; the rest end the field
       }
       start = next;
-      stop = FindPlainFieldStop(start, end);
+      stop = FindPlainStop(start);
     }
     return TrimPlainField(text);
   }
 
   std::string_view ReadQuoted() {
     const char* start = next;
-    const char* stop = FindQuotedFieldStop(start, end);
-    if (stop != end && *stop == kQuote) {
-      if (static_cast<std::size_t>(stop - start) > kMaxFieldLength) Append(start, stop);
+    const char* stop = FindQuotedStop(start);
+    if (stop != end && *stop == kQuote &&
+        static_cast<std::size_t>(stop - start) <= kMaxFieldLength) {
       next = stop + 1;
       after_quote = true;
       return std::string_view(start, static_cast<std::size_t>(stop - start));
@@ -145,7 +192,7 @@ struct FieldReader::State {
         }
       }
       start = next;
-      stop = FindQuotedFieldStop(start, end);
+      stop = FindQuotedStop(start);
     }
     return text;
   }
@@ -153,8 +200,9 @@ struct FieldReader::State {
   std::unique_ptr<InputFile> file;
   std::string name;
   const std::size_t block_size;
-  std::unique_ptr<char[]> buffer;  // made at the first read, kept for reuse
-  const char* next = nullptr;      // the unread bytes of the current block
+  std::unique_ptr<char[]> storage;  // made at the first read, kept for reuse
+  char* block = nullptr;            // the aligned part of the storage
+  const char* next = nullptr;       // the unread bytes of the current block
   const char* end = nullptr;
   bool at_end = true;  // no further block will come
   bool after_quote = false;
@@ -179,17 +227,23 @@ std::string FieldReader::ReadField() { return std::string(NextField()); }
 
 std::string_view FieldReader::NextField() {
   State& state = *state_;
-  state.SettlePrevious();
-  for (;;) {
-    while (state.next != state.end && *state.next == kBlank) ++state.next;
-    if (state.next != state.end) break;
-    if (!state.Refill()) throw EndOfInput();
-  }
-  if (*state.next == kQuote) {
+  if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
+  if (!state.SkipBlanks()) throw EndOfInput();
+  const char* start = state.next;
+  if (*start == kQuote) {
     ++state.next;
     return state.ReadQuoted();
   }
-  return state.ReadPlain();
+  const char* stop = state.FindPlainStop(start);
+  if (stop == state.end || *stop == kNul ||
+      static_cast<std::size_t>(stop - start) > kMaxFieldLength) {
+    return state.ReadPlainInPieces(start, stop);
+  }
+  // The common case: the whole field lies in the block and is handed out
+  // from there.
+  state.next = stop + 1;
+  if (*stop == kCarriageReturn) state.line_feed_may_follow = true;
+  return TrimmedPlainField(start, stop);
 }
 
 void FieldReader::CloseFile() {
