@@ -28,9 +28,9 @@ struct ArtEntry {
 };
 
 struct SoundEntry {
-  std::string entry_text;         // lower case, at most 14 characters
-  std::string number_text;        // the first five characters, kept as text
-  std::string sound_name;         // upper case, no extension
+  std::string entry_text;   // lower case, at most 14 characters
+  std::string number_text;  // the first five characters, kept as text
+  std::string sound_name;   // upper case, no extension
   std::uint64_t byte_length = 0;  // measured when the sound resource script is written
 };
 
