@@ -31,7 +31,6 @@ struct SavedConsole {
   DWORD output_mode = 0;
   bool output_mode_known = false;
   UINT output_code_page = 0;
-  UINT input_code_page = 0;
 };
 
 SavedConsole& Saved() {
@@ -44,7 +43,6 @@ void RestoreConsole() {
   if (!saved.saved) return;
   if (saved.output_mode_known) SetConsoleMode(saved.output, saved.output_mode);
   if (saved.output_code_page != 0) SetConsoleOutputCP(saved.output_code_page);
-  if (saved.input_code_page != 0) SetConsoleCP(saved.input_code_page);
 }
 
 BOOL WINAPI RestoreOnBreak(DWORD) {
@@ -60,7 +58,6 @@ void SaveConsoleOnce() {
   saved.output = GetStdHandle(STD_OUTPUT_HANDLE);
   saved.output_mode_known = GetConsoleMode(saved.output, &saved.output_mode) != 0;
   saved.output_code_page = GetConsoleOutputCP();
-  saved.input_code_page = GetConsoleCP();
   std::atexit(RestoreConsole);
   SetConsoleCtrlHandler(RestoreOnBreak, TRUE);
 }
@@ -200,11 +197,11 @@ void PreparePlatform() {
   // A drive that is not ready (an empty card reader) fails like a missing
   // file instead of stopping the run with a message box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+  if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
     SaveConsoleOnce();
-    // Names and texts are UTF-8 inside the program.
+    // Texts are UTF-8 inside the program (typed lines are read as UTF-16 and
+    // converted), so the console shows them as UTF-8.
     SetConsoleOutputCP(CP_UTF8);
-    SetConsoleCP(CP_UTF8);
   }
 }
 
