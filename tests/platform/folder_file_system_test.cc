@@ -1,0 +1,79 @@
+// The real file system of this machine, in a scratch folder: the letter-case
+// rule, folders that do not open as files, and create-or-empty.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/system.h"
+#include "support/temp_folder.h"
+
+namespace moldux {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(InputFile& file) {
+  std::string text;
+  char buffer[64];
+  for (std::size_t got; (got = file.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  return text;
+}
+
+TEST(FolderFileSystemTest, NamesAreMatchedWithoutRegardToCase) {
+  testing::TempFolder folder;
+  folder.Write("e1m1.map", "lower");
+  auto files = MakeFolderFileSystem(folder.PathText());
+  auto map = files->OpenForReading("E1M1.MAP");
+  EXPECT_EQ(map->Length(), 5u);
+  EXPECT_EQ(ReadAll(*map), "lower");
+}
+
+TEST(FolderFileSystemTest, ExactMatchWinsThenTheFirstInByteOrder) {
+  testing::TempFolder folder;
+  folder.Write("Ab.txt", "Ab");
+  folder.Write("aB.txt", "aB");
+  if (folder.Read("Ab.txt") != "Ab") GTEST_SKIP() << "this file system ignores letter case";
+  auto files = MakeFolderFileSystem(folder.PathText());
+  EXPECT_EQ(ReadAll(*files->OpenForReading("aB.txt")), "aB");
+  EXPECT_EQ(ReadAll(*files->OpenForReading("AB.TXT")), "Ab");  // 'A' sorts before 'a'
+}
+
+TEST(FolderFileSystemTest, CreatingAnExistingFileKeepsItsName) {
+  testing::TempFolder folder;
+  folder.Write("abc#.bat", "old content that is longer");
+  auto files = MakeFolderFileSystem(folder.PathText());
+  files->CreateForWriting("ABC#.BAT")->WriteAndClose("new");
+  files->CreateForWriting("NEW!.INI")->WriteAndClose("x");
+  const auto names = folder.Files();
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_EQ(names.at("abc#.bat"), "new");
+  EXPECT_EQ(names.at("NEW!.INI"), "x");
+}
+
+TEST(FolderFileSystemTest, FoldersAndMissingFilesDoNotOpen) {
+  testing::TempFolder folder;
+  fs::create_directory(folder.Path() / "E1M1.MAP");
+  auto files = MakeFolderFileSystem(folder.PathText());
+  for (const char* name : {"E1M1.MAP", "e1m1.map", "NONE.MAP", ".MAP"}) {
+    try {
+      files->OpenForReading(name);
+      ADD_FAILURE() << name << " opened";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.operation(), FileError::Operation::kOpen);
+      EXPECT_EQ(error.name(), name);
+    }
+  }
+  EXPECT_THROW(files->CreateForWriting("E1M1.MAP"), FileError);
+}
+
+TEST(FolderFileSystemTest, DeleteIsSilentAndFindsAnyCase) {
+  testing::TempFolder folder;
+  folder.Write("abc#.txt", "x");
+  auto files = MakeFolderFileSystem(folder.PathText());
+  files->Delete("ABC#.TXT");
+  files->Delete("ABC#.TXT");  // already gone: no error
+  EXPECT_TRUE(folder.Files().empty());
+}
+
+}  // namespace
+}  // namespace moldux
