@@ -1,0 +1,247 @@
+#include "reference_fields.h"
+
+#include "reference_numbers.h"
+
+namespace moldux::fuzzing {
+
+namespace {
+
+constexpr int kEnd = -1;
+
+// Bytes one at a time; the last byte taken can be handed back once.
+class ByteSource {
+ public:
+  explicit ByteSource(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find('\x1a'))) {}
+  int Get() {
+    if (at_ == bytes_.size()) return kEnd;
+    return static_cast<unsigned char>(bytes_[at_++]);
+  }
+  void PutBack() { --at_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+std::string Trimmed(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+  if (start < text.size() && text[start] == '"') {
+    const std::size_t close = text.find('"', start + 1);
+    return text.substr(start + 1,
+                       close == std::string::npos ? std::string::npos : close - start - 1);
+  }
+  std::size_t end = text.size();
+  while (end > start && text[end - 1] == ' ') --end;
+  return text.substr(start, end - start);
+}
+
+std::optional<ReferenceField> NextField(ByteSource& source) {
+  int c = source.Get();
+  while (c == ' ') c = source.Get();
+  if (c == kEnd) return std::nullopt;
+  ReferenceField field;
+  if (c == '"') {
+    field.quoted = true;
+    for (c = source.Get(); c != kEnd && c != '"'; c = source.Get()) {
+      if (c != 0) field.text += static_cast<char>(c);
+    }
+    if (c == kEnd) return field;
+    c = source.Get();
+    while (c == ' ') c = source.Get();
+    if (c == '\r') {
+      c = source.Get();
+      if (c != kEnd && c != '\n') source.PutBack();
+    } else if (c != kEnd && c != ',' && c != '\n') {
+      source.PutBack();
+    }
+    return field;
+  }
+  for (;; c = source.Get()) {
+    if (c == kEnd || c == ',' || c == '\n') break;  // an LF alone ends a line too
+    if (c == '\r') {
+      c = source.Get();
+      if (c != kEnd && c != '\n') source.PutBack();
+      break;
+    }
+    if (c != 0) field.text += static_cast<char>(c);
+  }
+  field.text = Trimmed(field.text);
+  return field;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+std::string From(const std::string& text, std::size_t first) {
+  return text.size() > first ? text.substr(first) : std::string();
+}
+
+bool LeavesFolder(const std::string& name) {
+  return name.find_first_of("/\\:") != std::string::npos;
+}
+
+std::string EntryMessage(const std::string& first_text, std::size_t entry,
+                         const std::string& section_text) {
+  return first_text + " " + std::to_string(entry) + " " + section_text;
+}
+
+}  // namespace
+
+std::vector<ReferenceField> ReferenceFields(std::string_view bytes) {
+  ByteSource source(bytes);
+  std::vector<ReferenceField> fields;
+  while (std::optional<ReferenceField> field = NextField(source)) fields.push_back(*field);
+  return fields;
+}
+
+DefinitionOutcome ReferenceReadDefinition(const std::vector<ReferenceField>& fields,
+                                          ReferenceDefinition& definition) {
+  enum { kNone, kArt, kSnd, kMap, kEpi } section = kNone;
+  DefinitionOutcome outcome;
+  for (const ReferenceField& read : fields) {
+    ++outcome.fields_used;
+    const std::string field = Lower(read.text);
+    if (field.empty() || field[0] == ':' || field[0] == ';') continue;
+    const std::string first_five = field.substr(0, 5);
+    if (first_five == "[art]") {
+      section = kArt;
+    } else if (first_five == "[snd]") {
+      section = kSnd;
+    } else if (first_five == "[map]") {
+      section = kMap;
+    } else if (first_five == "[epi]") {
+      section = kEpi;
+    } else if (first_five == "[end]") {
+      outcome.kind = DefinitionOutcome::Kind::kAccepted;
+      return outcome;
+    } else {
+      outcome.kind = DefinitionOutcome::Kind::kRefused;
+      if (definition.art.size() > 25) {
+        outcome.message = " Too many ART files.";
+        return outcome;
+      }
+      if (definition.maps.size() > 25) {
+        outcome.message = " Too many MAP files.";
+        return outcome;
+      }
+      if (definition.sounds.size() > 25) {
+        outcome.message = " Too many SND files.";
+        return outcome;
+      }
+      if (section == kArt) definition.art.push_back(field);
+      if (section == kSnd) definition.sounds.push_back(field);
+      if (section == kMap) definition.maps.push_back(field);
+      if (section == kEpi) definition.episode_title = field;
+      if (definition.episode_title.size() > 25) {
+        outcome.message = " Episode name too long.";
+        return outcome;
+      }
+      outcome.kind = DefinitionOutcome::Kind::kNoEndMark;
+    }
+  }
+  outcome.kind = DefinitionOutcome::Kind::kNoEndMark;
+  return outcome;
+}
+
+DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
+                                     ReferenceDecoded& decoded) {
+  DecodeOutcome outcome;
+  auto refuse = [&](const std::string& message) {
+    outcome.message = message;
+    return outcome;
+  };
+  const std::size_t map_count = definition.maps.size();
+  decoded.maps.assign(map_count, {});
+
+  for (std::size_t i = 0; i < map_count; ++i) {
+    const std::string& text = definition.maps[i];
+    const std::size_t blank = text.find(' ');
+    decoded.maps[i].file_name = blank == std::string::npos ? "" : Upper(text.substr(0, blank));
+    if (decoded.maps[i].file_name.size() > 8 || LeavesFolder(decoded.maps[i].file_name)) {
+      return refuse(EntryMessage(" Filename incorrect (entry", i + 1, "under MAP section)"));
+    }
+  }
+  std::vector<std::size_t> closing(map_count);
+  for (std::size_t i = 0; i < map_count; ++i) {
+    const std::string& text = definition.maps[i];
+    enum { kBefore, kInside, kAfter } state = kBefore;
+    std::size_t opening = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text[at] != '"') continue;
+      if (state == kBefore) {
+        state = kInside;
+        opening = at;
+      } else if (state == kInside) {
+        state = kAfter;
+        closing[i] = at;
+      }
+    }
+    if (state != kAfter) {
+      return refuse(EntryMessage(" MAP title (entry", i + 1, "under MAP section)"));
+    }
+    decoded.maps[i].title = text.substr(opening + 1, closing[i] - opening - 1);
+    if (decoded.maps[i].title.size() > 25) {
+      return refuse(EntryMessage(" MAP title to long (entry", i + 1, "under MAP section)"));
+    }
+  }
+  for (std::size_t i = 0; i < map_count; ++i) {
+    const std::string& text = definition.maps[i];
+    std::size_t start = closing[i] + 1;
+    while (start < text.size() && text[start] == ' ') ++start;
+    decoded.maps[i].song = From(text, start);
+    if (decoded.maps[i].song.size() > 8) {
+      return refuse(EntryMessage(" MIDI filename too long (entry", i + 1, "under MID section)"));
+    }
+  }
+  for (std::size_t i = 0; i < definition.art.size(); ++i) {
+    const std::string& text = definition.art[i];
+    if (text.size() > 12) {
+      return refuse(EntryMessage(" ART filename too long (entry", i + 1, "under ART section)"));
+    }
+    ReferenceArt& art = decoded.art.emplace_back();
+    art.tiles_file_name = "TILES" + text.substr(0, 3);
+    art.art_file_name = Upper(From(text, 4));
+    if (LeavesFolder(art.tiles_file_name) || LeavesFolder(art.art_file_name)) {
+      return refuse(EntryMessage(" Filename incorrect (entry", i + 1, "under ART section)"));
+    }
+  }
+  for (std::size_t i = 0; i < definition.sounds.size(); ++i) {
+    const std::string& text = definition.sounds[i];
+    if (text.size() > 14) {
+      return refuse(EntryMessage(" Sound filename too long (entry", i + 1, "under SND section)"));
+    }
+    ReferenceSound& sound = decoded.sounds.emplace_back();
+    sound.number_text = text.substr(0, 5);
+    const ExpectedNumber number = ReferenceReadNumber(sound.number_text);
+    // Five characters cannot reach the edges of the double range, so the
+    // outcome is never in doubt here.
+    if (number.outcome != ExpectedNumber::Outcome::kValue) {
+      outcome.unreadable_sound_entry = i + 1;
+      return outcome;
+    }
+    if (number.value < 12000) {
+      return refuse(EntryMessage(" Sound number too low (entry", i + 1, "under SND section)"));
+    }
+    sound.sound_name = Upper(From(text, 6));
+    if (LeavesFolder(sound.sound_name)) {
+      return refuse(EntryMessage(" Filename incorrect (entry", i + 1, "under SND section)"));
+    }
+  }
+  if (map_count == 0) return refuse(" No maps defined!");
+  outcome.accepted = true;
+  return outcome;
+}
+
+}  // namespace moldux::fuzzing

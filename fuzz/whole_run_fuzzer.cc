@@ -1,0 +1,350 @@
+// Fuzz target: a whole run on an arbitrary definition file and quote file,
+// in a folder held in memory, with the output checked for what every run
+// must give.
+//
+// The input is split at its first two 0xFF bytes: the definition file
+// (EPISODE.DEF, named on the command line as episode.def), then the quote
+// file, then the lines typed at the prompt (split at LF). Without a second
+// part there are no quote files; without a third the project name typed is
+// "fuzz". In the folder, every map, art and sound file that a run asks for
+// exists, unless its name starts with N (so "not found" stays reachable);
+// a sound file's length follows from its name. Every quote file that a run
+// asks for holds the quote part, again unless its name starts with N.
+//
+// What must hold:
+// - the exit status is 0 or 1, and the console shows " <<< ERROR >>> "
+//   once when it is 1 and never when it is 0;
+// - every file created or deleted is the project name followed by one of
+//   the seven suffixes, so no generated name carries a path, a drive or a
+//   control byte; all share one project name, 1 to 7 bytes, in capitals;
+// - a failed run created nothing (no write can fail in this folder); a
+//   completed run created the launch, map editor and zip scripts and the
+//   INI, the sound resource script exactly when there are sounds, the art
+//   editor script exactly when there is art, and kept the reference file
+//   exactly when there are sounds or quote files; the summary names exactly
+//   the files that remain and the counts of the definition;
+// - every generated file ends in CR LF, and a CR or LF that is not part of
+//   a CR LF pair stands only inside text that came from a quoted field of
+//   the definition or quote file holding that CR or LF (a quoted field keeps
+//   its line ends; no plain field holds one). Such text reaches the output
+//   as the episode title, an art or sound entry's names, an author or a
+//   message text.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/run_driver.h"
+#include "fuzz_check.h"
+#include "reference_fields.h"
+#include "support/fake_clock.h"
+#include "support/fake_console.h"
+#include "support/memory_file_system.h"
+
+namespace moldux::fuzzing {
+namespace {
+
+constexpr const char* kDefinitionName = "EPISODE.DEF";
+const char* const kSuffixes[] = {"#.BAT", "$.BAT", "!.BAT", "!.RSF", "!.INI", "#.TXT", "Z.BAT"};
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+// A file whose bytes are a given text, or that many zero bytes.
+class StandInFile : public InputFile {
+ public:
+  StandInFile(std::string bytes, std::uint64_t zeros) : bytes_(std::move(bytes)), zeros_(zeros) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::uint64_t length = Length();
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, length - position_));
+    for (std::size_t i = 0; i < count; ++i) {
+      buffer[i] = position_ + i < bytes_.size() ? bytes_[position_ + i] : '\0';
+    }
+    position_ += count;
+    return count;
+  }
+  std::uint64_t Length() override { return bytes_.empty() ? zeros_ : bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::uint64_t zeros_;
+  std::uint64_t position_ = 0;
+};
+
+// The run's folder: the definition file and generated files in memory, and
+// stand-ins for the files a definition names (see the top of this file).
+class FuzzFolder : public FileSystem {
+ public:
+  FuzzFolder(const std::string& definition, std::optional<std::string> quotes)
+      : quotes_(std::move(quotes)) {
+    files_.Add(kDefinitionName, definition);
+  }
+
+  std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
+    if (files_.Has(name)) return files_.OpenForReading(name);
+    const std::string upper = Upper(name);
+    const std::size_t dot = upper.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : upper.substr(dot);
+    const bool present = upper.find_first_of("/\\:") == std::string::npos && upper[0] != 'N';
+    if (present && (extension == ".MAP" || extension == ".ART")) {
+      return std::make_unique<StandInFile>("stand-in " + upper, 0);
+    }
+    if (present && extension == ".RAW")
+      return std::make_unique<StandInFile>("", SoundLength(upper));
+    if (present && extension == ".QUO" && quotes_) {
+      ++quote_files_opened_;
+      return std::make_unique<StandInFile>(*quotes_, 0);
+    }
+    throw FileError(FileError::Operation::kOpen, name, "No such file or directory");
+  }
+
+  std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
+    created_.push_back(name);
+    return files_.CreateForWriting(name);
+  }
+
+  void Delete(const std::string& name) override {
+    deleted_.push_back(name);
+    files_.Delete(name);
+  }
+
+  // A spread of lengths: empty, short, about a second, far beyond 16 bits of tenths.
+  static std::uint64_t SoundLength(const std::string& name) {
+    std::uint64_t hash = 1469598103934665603u;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    const std::uint64_t lengths[] = {0, 1, 1102, 1103, 22050, 72250000, hash % 100000};
+    return lengths[hash % 7];
+  }
+
+  testing::MemoryFileSystem files_;
+  std::optional<std::string> quotes_;
+  std::vector<std::string> created_;
+  std::vector<std::string> deleted_;
+  int quote_files_opened_ = 0;
+};
+
+// The project name of a generated name, or nullopt when it is not one.
+std::optional<std::string> ProjectOf(const std::string& name) {
+  for (const char* suffix : kSuffixes) {
+    const std::size_t length = std::strlen(suffix);
+    if (name.size() > length && name.compare(name.size() - length, length, suffix) == 0) {
+      return name.substr(0, name.size() - length);
+    }
+  }
+  return std::nullopt;
+}
+
+bool NamesAFileHere(const std::string& project) {
+  if (project.empty() || project.size() > 7) return false;
+  for (char c : project) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+std::size_t Count(std::string_view text, std::string_view piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != text.npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
+// The pieces of quoted input text holding a CR or LF, in the forms a run
+// writes them: whole and lower case (title, author), from the fourth
+// character (message), the first three or five (TILES suffix, sound
+// number), and in capitals from the fifth or seventh (art and sound names).
+std::vector<std::string> LineEndCarriers(const std::vector<ReferenceField>& fields) {
+  std::set<std::string> pieces;
+  for (const ReferenceField& field : fields) {
+    if (!field.quoted || field.text.find_first_of("\r\n") == std::string::npos) continue;
+    const std::string lower = Lower(field.text);
+    const std::string upper = Upper(field.text);
+    const auto from = [](const std::string& text, std::size_t first) {
+      return text.size() > first ? text.substr(first) : std::string();
+    };
+    for (const std::string& piece : {lower, from(lower, 3), lower.substr(0, 3), lower.substr(0, 5),
+                                     from(upper, 4), from(upper, 6)}) {
+      if (piece.find_first_of("\r\n") != std::string::npos) pieces.insert(piece);
+    }
+  }
+  return {pieces.begin(), pieces.end()};
+}
+
+// Every CR is followed by an LF and every LF follows a CR, apart from bytes
+// inside a carrier piece; the file ends with CR LF.
+void CheckLineEnds(const std::string& name, const std::string& bytes,
+                   const std::vector<std::string>& carriers) {
+  FUZZ_REQUIRE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0,
+               name + " does not end in CR LF: " +
+                   Shown(bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 40))));
+  std::vector<bool> excused(bytes.size(), false);
+  for (const std::string& piece : carriers) {
+    for (std::size_t at = bytes.find(piece); at != std::string::npos;
+         at = bytes.find(piece, at + 1)) {
+      std::fill(excused.begin() + static_cast<std::ptrdiff_t>(at),
+                excused.begin() + static_cast<std::ptrdiff_t>(at + piece.size()), true);
+    }
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (excused[i]) continue;
+    const std::size_t from = i < 40 ? 0 : i - 40;
+    if (bytes[i] == '\r') {
+      FUZZ_REQUIRE(i + 1 < bytes.size() && bytes[i + 1] == '\n',
+                   name + ": lone CR at " + std::to_string(i) + " after " +
+                       Shown(bytes.substr(from, i - from + 2)));
+    } else if (bytes[i] == '\n') {
+      FUZZ_REQUIRE(i > 0 && bytes[i - 1] == '\r', name + ": lone LF at " + std::to_string(i) +
+                                                      " after " +
+                                                      Shown(bytes.substr(from, i - from + 1)));
+    }
+  }
+}
+
+std::vector<std::string> SplitInput(std::string_view input) {
+  std::vector<std::string> parts;
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t cut = input.find('\xff');
+    if (cut == std::string_view::npos) break;
+    parts.emplace_back(input.substr(0, cut));
+    input.remove_prefix(cut + 1);
+  }
+  parts.emplace_back(input);
+  return parts;
+}
+
+std::vector<std::string> TypedLines(const std::vector<std::string>& parts) {
+  if (parts.size() < 3) return {"fuzz"};
+  std::vector<std::string> lines;
+  std::string_view rest = parts[2];
+  for (;;) {
+    const std::size_t cut = rest.find('\n');
+    lines.emplace_back(rest.substr(0, cut));
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return lines;
+}
+
+void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
+                       const std::string& console, const std::vector<ReferenceField>& fields,
+                       const std::vector<ReferenceField>& quote_fields) {
+  ReferenceDefinition definition;
+  const DefinitionOutcome outcome = ReferenceReadDefinition(fields, definition);
+  FUZZ_REQUIRE(outcome.kind == DefinitionOutcome::Kind::kAccepted, "a refused definition ran");
+  const bool with_sounds = !definition.sounds.empty();
+  const bool with_art = !definition.art.empty();
+  const bool with_quotes = folder.quote_files_opened_ > 0;
+  FUZZ_REQUIRE(
+      folder.quote_files_opened_ == (folder.quotes_ ? static_cast<int>(definition.maps.size()) : 0),
+      "quote files opened: " + std::to_string(folder.quote_files_opened_));
+
+  const std::set<std::string> created(folder.created_.begin(), folder.created_.end());
+  const bool expected[] = {true, true, with_art, with_sounds, true, true, true};
+  for (std::size_t i = 0; i < 7; ++i) {
+    const std::string name = project + kSuffixes[i];
+    FUZZ_REQUIRE(created.count(name) == (expected[i] ? 1u : 0u), name + " created or not");
+  }
+  const std::string reference_name = project + "#.TXT";
+  FUZZ_REQUIRE(folder.files_.Has(reference_name) == (with_sounds || with_quotes),
+               reference_name + " kept or not");
+
+  std::vector<ReferenceField> all_fields = fields;
+  all_fields.insert(all_fields.end(), quote_fields.begin(), quote_fields.end());
+  const std::vector<std::string> carriers = LineEndCarriers(all_fields);
+  for (const std::string& name : created) {
+    if (!folder.files_.Has(name)) continue;
+    CheckLineEnds(name, folder.files_.Read(name), carriers);
+  }
+
+  // The summary: the counts, and the names of exactly the files that remain.
+  const std::size_t summary = console.rfind("  Files processed:");
+  FUZZ_REQUIRE(summary != std::string::npos, "no summary");
+  const std::string shown = console.substr(summary);
+  for (const auto& [label, count] :
+       {std::pair{"        Art:", definition.art.size()},
+        {"       Maps:", definition.maps.size()},
+        {"     Quotes:", static_cast<std::size_t>(folder.quote_files_opened_)},
+        {"     Sounds:", definition.sounds.size()}}) {
+    const std::string line = std::string(label) + " " + std::to_string(count) + " ";
+    FUZZ_REQUIRE(shown.find(line) != std::string::npos, "summary lacks " + Shown(line));
+  }
+  if (project.find('.') == std::string::npos) {
+    for (const char* suffix : kSuffixes) {
+      const std::string name = project + suffix;
+      FUZZ_REQUIRE((shown.find("     " + name) != std::string::npos) == folder.files_.Has(name),
+                   "summary and folder differ on " + name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace moldux::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace moldux;
+  using namespace moldux::fuzzing;
+  const std::vector<std::string> parts =
+      SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::optional<std::string> quotes;
+  if (parts.size() >= 2) quotes = parts[1];
+  const std::vector<std::string> typed = TypedLines(parts);
+
+  FuzzFolder folder(parts[0], quotes);
+  testing::FakeConsole console(typed);
+  testing::FakeClock clock;
+  const int status = RunMoldux({"episode.def"}, console, folder, clock);
+
+  FUZZ_REQUIRE(status == 0 || status == 1, "exit status " + std::to_string(status));
+  const bool typed_error_text = std::any_of(
+      typed.begin(), typed.end(),
+      [](const std::string& line) { return line.find("<<< ERROR >>>") != std::string::npos; });
+  if (!typed_error_text) {
+    const std::size_t errors = Count(console.Written(), " <<< ERROR >>> ");
+    FUZZ_REQUIRE(errors == (status == 1 ? 1u : 0u),
+                 std::to_string(errors) + " error lines, exit status " + std::to_string(status));
+  }
+
+  std::optional<std::string> project;
+  for (const std::string& name : folder.created_) {
+    const std::optional<std::string> of = ProjectOf(name);
+    FUZZ_REQUIRE(of && NamesAFileHere(*of), "created " + Shown(name));
+    FUZZ_REQUIRE(!project || *of == *project,
+                 "created " + Shown(name) + " beside " + Shown(*project));
+    FUZZ_REQUIRE(Upper(*of) == *of, "created " + Shown(name));
+    project = of;
+  }
+  for (const std::string& name : folder.deleted_) {
+    const std::optional<std::string> of = ProjectOf(name);
+    FUZZ_REQUIRE(of && NamesAFileHere(*of) && name.size() >= 5 &&
+                     name.compare(name.size() - 5, 5, "#.TXT") == 0,
+                 "deleted " + Shown(name));
+  }
+  FUZZ_REQUIRE(folder.files_.Read(kDefinitionName) == parts[0], "the definition file changed");
+
+  if (status == 1) {
+    FUZZ_REQUIRE(folder.created_.empty(), "a failed run created " + Shown(folder.created_[0]));
+    return 0;
+  }
+  if (!project) return 0;  // the usage screen or an empty project name
+  CheckCompletedRun(folder, *project, console.Written(), ReferenceFields(parts[0]),
+                    quotes ? ReferenceFields(*quotes) : std::vector<ReferenceField>{});
+  return 0;
+}
