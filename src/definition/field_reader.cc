@@ -83,13 +83,8 @@ struct FieldReader::State {
   }
 
   // Whether a byte is there to look at, reading the next block when needed.
-  // The byte is never a 26.
-  bool HasByte() {
-    if (next == end && !Refill()) return false;
-    if (*next != kEndOfText) return true;
-    CutAtEndOfText(next);
-    return false;
-  }
+  // A 26 found here is left for SkipBlanks, like any byte that begins a field.
+  bool HasByte() { return next != end || Refill(); }
 
   // Adds a piece of field text, refusing to grow past the largest field.
   void Append(const char* from, const char* to) {
@@ -242,7 +237,14 @@ std::string_view FieldReader::NextField() {
   // The common case: the whole field lies in the block and is handed out
   // from there.
   state.next = stop + 1;
-  if (*stop == kCarriageReturn) state.line_feed_may_follow = true;
+  if (*stop == kCarriageReturn) {
+    // The LF of a CR LF is taken now when it is in the block already.
+    if (state.next == state.end) {
+      state.line_feed_may_follow = true;
+    } else if (*state.next == kLineFeed) {
+      ++state.next;
+    }
+  }
   return TrimmedPlainField(start, stop);
 }
 
