@@ -12,7 +12,8 @@ namespace moldux {
 
 // Reads fields from `reader` until the [end] mark and stores the episode title
 // and the entry texts of the map, art and sound entries in `definition`
-// (only entry_text of each entry is set). Nothing after the end mark is read.
+// (only entry_text of each entry is set; the lists start empty). Nothing after
+// the end mark is read.
 // Throws RunFailure with " Too many ART files.", " Too many MAP files.",
 // " Too many SND files." or " Episode name too long."; EndOfInput and
 // FileError from the reader pass through.
