@@ -104,6 +104,12 @@ void CheckStrForms(double value) {
   const bool whole = value == std::floor(value);
   CheckReadBack(as_double, value, whole && std::fabs(value) < 1e16, kDoubleCut);
 
+  // Outside the range where the rules speak (beyond a float, far beyond 16
+  // bits) the forms must still be made without a fault.
+  StrForm(value, NumberKind::kSingle);
+  StrForm(value, NumberKind::kInteger);
+  RoundToInt(value);
+
   if (std::fabs(value) <= FLT_MAX) {
     const double single = static_cast<float>(value);
     const std::string as_single = StrForm(value, NumberKind::kSingle);

@@ -9,7 +9,8 @@
 // "fuzz". In the folder, every map, art and sound file that a run asks for
 // exists, unless its name starts with N (so "not found" stays reachable);
 // a sound file's length follows from its name. Every quote file that a run
-// asks for holds the quote part, again unless its name starts with N.
+// asks for holds the quote part, unless its name starts with N or Q (so
+// maps with and without quotes can meet in one run).
 //
 // What must hold:
 // - the exit status is 0 or 1, and the console shows " <<< ERROR >>> "
@@ -109,7 +110,7 @@ class FuzzFolder : public FileSystem {
     }
     if (present && extension == ".RAW")
       return std::make_unique<StandInFile>("", SoundLength(upper));
-    if (present && extension == ".QUO" && quotes_) {
+    if (present && extension == ".QUO" && quotes_ && upper[0] != 'Q') {
       ++quote_files_opened_;
       return std::make_unique<StandInFile>(*quotes_, 0);
     }
@@ -251,10 +252,14 @@ void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
   FUZZ_REQUIRE(outcome.kind == DefinitionOutcome::Kind::kAccepted, "a refused definition ran");
   const bool with_sounds = !definition.sounds.empty();
   const bool with_art = !definition.art.empty();
+  ReferenceDecoded decoded;
+  FUZZ_REQUIRE(ReferenceDecodeEntries(definition, decoded).accepted, "a refused definition ran");
+  const auto quoted_maps = static_cast<int>(
+      std::count_if(decoded.maps.begin(), decoded.maps.end(),
+                    [](const ReferenceMap& map) { return map.file_name.rfind('Q', 0) != 0; }));
+  FUZZ_REQUIRE(folder.quote_files_opened_ == (folder.quotes_ ? quoted_maps : 0),
+               "quote files opened: " + std::to_string(folder.quote_files_opened_));
   const bool with_quotes = folder.quote_files_opened_ > 0;
-  FUZZ_REQUIRE(
-      folder.quote_files_opened_ == (folder.quotes_ ? static_cast<int>(definition.maps.size()) : 0),
-      "quote files opened: " + std::to_string(folder.quote_files_opened_));
 
   const std::set<std::string> created(folder.created_.begin(), folder.created_.end());
   const bool expected[] = {true, true, with_art, with_sounds, true, true, true};
