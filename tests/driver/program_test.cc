@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs the program in `folder` with `input` on standard input and returns its
 // exit status; standard output goes to console.out in the folder.
 int RunProgram(const testing::TempFolder& folder, const std::string& arguments,
@@ -58,12 +51,12 @@ TEST_F(ProgramTest, DemoEpisodeWritesTheExpectedFiles) {
   for (const auto& entry : fs::directory_iterator(expected)) {
     const std::string name = entry.path().filename().string();
     if (name == "console.out") continue;
-    EXPECT_EQ(folder.Read(name), ReadFile(entry.path())) << name;
+    EXPECT_EQ(folder.Read(name), testing::ReadFileBytes(entry.path())) << name;
     ++compared;
   }
   EXPECT_EQ(compared, 7);
   // Standard output is not a terminal: plain text, the typed line echoed.
-  EXPECT_EQ(folder.Read("console.out"), ReadFile(expected / "console.out"));
+  EXPECT_EQ(folder.Read("console.out"), testing::ReadFileBytes(expected / "console.out"));
 }
 
 TEST_F(ProgramTest, ExitStatusTellsFailureFromSuccess) {

@@ -20,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -77,7 +70,7 @@ TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
   std::map<std::string, std::string> wanted;
   if (fs::exists(expected)) {
     for (const auto& entry : fs::directory_iterator(expected)) {
-      wanted[entry.path().filename().string()] = ReadFile(entry.path());
+      wanted[entry.path().filename().string()] = testing::ReadFileBytes(entry.path());
     }
   }
   for (const auto& [name, bytes] : wanted) {
@@ -91,8 +84,8 @@ TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
   for (const auto& [name, bytes] : written) {
     EXPECT_TRUE(wanted.count(name)) << name << " was written but is not expected";
   }
-  EXPECT_EQ(console.Written(), ReadFile(data / "console.txt"));
-  EXPECT_EQ(deleted, ReadFile(data / "deleted.txt")) << "files deleted by the run";
+  EXPECT_EQ(console.Written(), testing::ReadFileBytes(data / "console.txt"));
+  EXPECT_EQ(deleted, testing::ReadFileBytes(data / "deleted.txt")) << "files deleted by the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(

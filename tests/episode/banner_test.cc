@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/file_text_output.h"
+#include "support/expected_banner.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 
@@ -40,14 +41,7 @@ TEST(BannerTest, BothStylesCarryTheSameSevenLines) {
             ";\r\n"
             ";            12-21-2011 14:05:09\r\n"
             ";==========================================\r\n");
-  EXPECT_EQ(BannerOf(BannerStyle::kDoubleColon, clock),
-            "::==========================================\r\n"
-            "::  This file was created with MOLDUX v1.0\r\n"
-            "::     The Quorvel for Blood\r\n"
-            "::     by KLOSTAVIN\r\n"
-            "::\r\n"
-            "::            12-21-2011 14:05:09\r\n"
-            "::==========================================\r\n");
+  EXPECT_EQ(BannerOf(BannerStyle::kDoubleColon, clock), testing::ExpectedBanner("::"));
   EXPECT_EQ(clock.Reads(), 2);  // each banner reads the clock anew
 }
 

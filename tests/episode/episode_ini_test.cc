@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/file_text_output.h"
+#include "support/expected_banner.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 
@@ -12,14 +13,7 @@ namespace {
 using testing::FakeClock;
 using testing::MemoryFileSystem;
 
-const char* const kBanner =
-    ";==========================================\r\n"
-    ";  This file was created with MOLDUX v1.0\r\n"
-    ";     The Quorvel for Blood\r\n"
-    ";     by KLOSTAVIN\r\n"
-    ";\r\n"
-    ";            12-21-2011 14:05:09\r\n"
-    ";==========================================\r\n";
+const std::string kBanner = testing::ExpectedBanner(";");
 
 MapEntry Map(const std::string& name, const std::string& title, const std::string& song) {
   MapEntry map;
@@ -46,7 +40,7 @@ TEST(EpisodeIniTest, TwoMapsWithSongQuotesAndEndings) {
   EpisodeDefinition definition;
   definition.episode_title = "my episode";
   definition.maps = {Map("E1M1", "the start", "song1"), Map("E1M2", "the end", "")};
-  EXPECT_EQ(IniOf(definition, files), std::string(kBanner) +
+  EXPECT_EQ(IniOf(definition, files), kBanner +
                                           "\r\n"
                                           "[EPISODE1]\r\n"
                                           "Title = my episode\r\n"

@@ -5,6 +5,7 @@
 #include "scripts/reference_file.h"
 #include "scripts/sound_resource_script.h"
 #include "scripts/zip_script.h"
+#include "support/expected_banner.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
 
@@ -14,14 +15,7 @@ namespace {
 using testing::FakeClock;
 using testing::MemoryFileSystem;
 
-const char* const kBanner =
-    "::==========================================\r\n"
-    "::  This file was created with MOLDUX v1.0\r\n"
-    "::     The Quorvel for Blood\r\n"
-    "::     by KLOSTAVIN\r\n"
-    "::\r\n"
-    "::            12-21-2011 14:05:09\r\n"
-    "::==========================================\r\n";
+const std::string kBanner = testing::ExpectedBanner("::");
 
 ArtEntry Art(const std::string& tiles, const std::string& art) {
   ArtEntry entry;
@@ -63,10 +57,8 @@ TEST(LaunchScriptsTest, NoArtNoSoundsHasOnlyTheStartLine) {
   WriteMapEditorScript(definition, kNames, files, clock);
   WriteArtEditorScript(definition, kNames, files, clock);
   const std::string tail = "CLS\r\n@ECHO OFF\r\nECHO Original Blood files restored!\r\nECHO.\r\n";
-  EXPECT_EQ(files.Read("ABC#.BAT"),
-            std::string(kBanner) + "CLS\r\n@ECHO OFF\r\nBLOOD -INI ABC!.INI\r\n" + tail);
-  EXPECT_EQ(files.Read("ABC$.BAT"),
-            std::string(kBanner) + "CLS\r\n@ECHO OFF\r\nMAPEDIT E1M1\r\n" + tail);
+  EXPECT_EQ(files.Read("ABC#.BAT"), kBanner + "CLS\r\n@ECHO OFF\r\nBLOOD -INI ABC!.INI\r\n" + tail);
+  EXPECT_EQ(files.Read("ABC$.BAT"), kBanner + "CLS\r\n@ECHO OFF\r\nMAPEDIT E1M1\r\n" + tail);
   EXPECT_FALSE(files.Has("ABC!.BAT"));
   EXPECT_EQ(LineCount(files.Read("ABC#.BAT")), 14);
 }
@@ -86,16 +78,15 @@ TEST(LaunchScriptsTest, ArtSwapsInOrderAndSoundsAreRestored) {
       "REN TILES000.ART MYART.ART\r\nREN TILES000.BAK TILES000.ART\r\n"
       "REN TILES000.ART OTHER.ART\r\nREN TILES000.BAK TILES000.ART\r\n";
   const std::string launch = files.Read("ABC#.BAT");
-  EXPECT_EQ(launch, std::string(kBanner) + "CLS\r\n@ECHO OFF\r\n" + swap_in +
+  EXPECT_EQ(launch, kBanner + "CLS\r\n@ECHO OFF\r\n" + swap_in +
                         "BARF SOUNDS.RFF @ABC!.RSF\r\nBLOOD -INI ABC!.INI\r\nCLS\r\n@ECHO OFF\r\n" +
                         swap_back +
                         "DEL SOUNDS.RFF\r\nREN SOUNDS.BAK SOUNDS.RFF\r\n"
                         "ECHO Original Blood files restored!\r\nECHO.\r\n");
   EXPECT_EQ(LineCount(launch), 14 + 4 * 2 + 3);
   const std::string art = files.Read("ABC!.BAT");
-  EXPECT_EQ(art, std::string(kBanner) + "CLS\r\n@ECHO OFF\r\n" + swap_in +
-                     "EDITART\r\nCLS\r\n@ECHO OFF\r\n" + swap_back +
-                     "ECHO Original Blood files restored!\r\nECHO.\r\n");
+  EXPECT_EQ(art, kBanner + "CLS\r\n@ECHO OFF\r\n" + swap_in + "EDITART\r\nCLS\r\n@ECHO OFF\r\n" +
+                     swap_back + "ECHO Original Blood files restored!\r\nECHO.\r\n");
   EXPECT_EQ(LineCount(art), 14 + 4 * 2);
 }
 
@@ -152,9 +143,7 @@ TEST(ReferenceFileTest, BannerThenDurationsTable) {
   definition.sounds[1].byte_length = 100'000;
   auto reference = OpenReferenceFile(definition, kNames, files, clock);
   reference->Close();
-  std::string banner = kBanner;
-  for (std::size_t at = banner.find("::"); at != std::string::npos; at = banner.find("::", at))
-    banner.replace(at, 2, ";");
+  const std::string banner = testing::ExpectedBanner(";");
   EXPECT_EQ(files.Read("ABC#.TXT"), banner +
                                         "\r\n"
                                         "--------------------------------\r\n"

@@ -6,6 +6,13 @@
 
 namespace moldux::testing {
 
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TempFolder::TempFolder() {
   std::random_device random;
   for (;;) {
@@ -25,12 +32,7 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   out << bytes;
 }
 
-std::string TempFolder::Read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string TempFolder::Read(const std::string& name) const { return ReadFileBytes(path_ / name); }
 
 bool TempFolder::Has(const std::string& name) const {
   return std::filesystem::exists(path_ / name);

@@ -9,6 +9,9 @@
 
 namespace moldux::testing {
 
+// The bytes of any file; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
 class TempFolder {
  public:
   TempFolder();

@@ -6,23 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/fixed_moment.h"
 #include "platform/system.h"
 
 namespace moldux {
 
 namespace {
-
-// SOURCE_DATE_EPOCH as whole seconds, when it is set to digits alone.
-std::optional<time_t> FixedMoment() {
-  const char* text = std::getenv("SOURCE_DATE_EPOCH");
-  if (text == nullptr || *text == '\0') return std::nullopt;
-  long long seconds = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9' || seconds > 1'000'000'000'000LL) return std::nullopt;
-    seconds = seconds * 10 + (*p - '0');
-  }
-  return static_cast<time_t>(seconds);
-}
 
 ClockReading FromCalendar(const tm& calendar, int hundredths) {
   ClockReading reading;
@@ -39,11 +28,8 @@ ClockReading FromCalendar(const tm& calendar, int hundredths) {
 class PosixClock : public Clock {
  public:
   ClockReading Now() override {
+    if (std::optional<long long> fixed = SourceDateEpoch()) return UtcReading(*fixed);
     tm calendar{};
-    if (std::optional<time_t> fixed = FixedMoment()) {
-      gmtime_r(&*fixed, &calendar);
-      return FromCalendar(calendar, 0);
-    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     localtime_r(&now.tv_sec, &calendar);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/piped_line_reader.h"
 #include "platform/system.h"
 
 namespace moldux {
@@ -47,28 +48,7 @@ class PosixConsole : public ConsoleDevice {
 
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     Flush();
-    std::string line;
-    bool any = false;
-    for (;;) {
-      if (next_ == filled_) {
-        ssize_t got = read(0, buffer_, sizeof buffer_);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        next_ = 0;
-        filled_ = static_cast<std::size_t>(got);
-      }
-      char byte = buffer_[next_++];
-      any = true;
-      if (byte == '\n') {
-        if (!line.empty() && line.back() == '\r' && line.size() <= max_length) line.pop_back();
-        break;
-      }
-      // One byte beyond the limit is kept to recognise a CR before the LF.
-      if (line.size() <= max_length) line.push_back(byte);
-    }
-    if (!any) return std::nullopt;
-    if (line.size() > max_length) line.resize(max_length);
-    return line;
+    return input_.ReadLine(max_length);
   }
 
  private:
@@ -81,20 +61,18 @@ class PosixConsole : public ConsoleDevice {
   bool colour_disabled_ = false;
   bool input_is_terminal_ = false;
   std::string pending_;
-  char buffer_[4096];
-  std::size_t next_ = 0;
-  std::size_t filled_ = 0;
+  PipedLineReader input_{[](char* buffer, std::size_t size) -> std::size_t {
+    for (;;) {
+      ssize_t got = read(0, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) return 0;
+    }
+  }};
 };
 
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<PosixConsole>(); }
-
-std::vector<std::string> CommandArguments(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return arguments;
-}
 
 void PreparePlatform() {}
 

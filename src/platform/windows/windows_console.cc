@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/piped_line_reader.h"
 #include "platform/system.h"
 #include "platform/windows/windows_text.h"
 
@@ -102,12 +103,11 @@ class WindowsConsole : public ConsoleDevice {
 
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     Flush();
-    std::optional<std::string> line =
-        input_is_terminal_ ? ReadConsoleLine() : ReadPipedLine(max_length + 1);
+    if (!input_is_terminal_) return piped_.ReadLine(max_length);
+    std::optional<std::string> line = ReadConsoleLine();
     if (!line) return std::nullopt;
-    // A CR before the LF belongs to the line end; one byte beyond the limit is
-    // looked at so that such a CR is recognised.
-    if (!line->empty() && line->back() == '\r' && line->size() <= max_length + 1) line->pop_back();
+    // A CR before the LF belongs to the line end.
+    if (!line->empty() && line->back() == '\r') line->pop_back();
     if (line->size() > max_length) line->resize(max_length);
     return line;
   }
@@ -143,27 +143,6 @@ class WindowsConsole : public ConsoleDevice {
     return windows::ToUtf8(typed);
   }
 
-  // One line from a pipe or file, up to and without its LF, of which the
-  // first `keep` bytes are kept; nullopt when the input ended before any byte.
-  std::optional<std::string> ReadPipedLine(std::size_t keep) {
-    std::string line;
-    bool any = false;
-    for (;;) {
-      if (next_ == filled_) {
-        DWORD got = 0;
-        if (!ReadFile(input_, buffer_, sizeof buffer_, &got, nullptr) || got == 0) break;
-        next_ = 0;
-        filled_ = got;
-      }
-      char byte = buffer_[next_++];
-      any = true;
-      if (byte == '\n') break;
-      if (line.size() < keep) line.push_back(byte);
-    }
-    if (!any) return std::nullopt;
-    return line;
-  }
-
   void Flush() {
     WriteAll(output_, pending_);
     pending_.clear();
@@ -175,20 +154,16 @@ class WindowsConsole : public ConsoleDevice {
   bool colour_disabled_ = false;
   bool input_is_terminal_ = false;
   std::string pending_;
-  char buffer_[4096];
-  std::size_t next_ = 0;
-  std::size_t filled_ = 0;
+  PipedLineReader piped_{[this](char* buffer, std::size_t size) -> std::size_t {
+    DWORD got = 0;
+    if (!ReadFile(input_, buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+    return got;
+  }};
 };
 
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<WindowsConsole>(); }
-
-std::vector<std::string> CommandArguments(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return arguments;
-}
 
 void PreparePlatform() {
   // Bytes written through the C runtime reach pipes and files unchanged.
