@@ -45,11 +45,15 @@ fi
 install_missing clang libclang-rt-14-dev cmake make
 
 echo "== building the fuzz targets in $build"
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" -- --no-print-directory >/dev/null
-
 mkdir -p "$build/logs"
+if ! { cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
+         -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" -j"$(nproc)"; } >"$build/logs/build.log" 2>&1; then
+  tail -n 40 "$build/logs/build.log"
+  echo "run-fuzz: the build failed (log: $build/logs/build.log)" >&2
+  exit 2
+fi
+
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
