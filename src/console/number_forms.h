@@ -31,8 +31,8 @@ std::string StrForm(double value, NumberKind kind);
 std::string PrintForm(double value, NumberKind kind);
 
 // The nearest whole number; a value exactly halfway goes to the even one
-// (2.5 gives 2, -0.5 gives 0). Values far outside the 16-bit range keep their
-// true rounded value.
+// (2.5 gives 2, -0.5 gives 0). Values outside the 16-bit range keep their
+// true rounded value, up to the limits of 64 bits.
 std::int64_t RoundToInt(double value);
 
 // Byte 97 to 122 become 65 to 90; every other byte stays.
