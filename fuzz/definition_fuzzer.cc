@@ -70,7 +70,12 @@ bool HasUpperCase(const std::string& text) {
   return HasByte(text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 26);
 }
 
-bool LeavesFolder(const std::string& name) { return HasByte(name, "/\\:", 3); }
+bool UnfitName(const std::string& name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  }
+  return HasByte(name, "/\\:&|<>^%", 9);
+}
 
 // What must hold of every text a read definition keeps: lower case, and no
 // NUL (dropped) or byte 26 (ends the input).
@@ -90,7 +95,7 @@ void CheckDecoded(const EpisodeDefinition& definition) {
   for (const MapEntry& map : definition.maps) {
     CheckEntryText(map.entry_text);
     FUZZ_REQUIRE(map.map_file_name.size() <= 8, Shown(map.map_file_name));
-    FUZZ_REQUIRE(!LeavesFolder(map.map_file_name), Shown(map.map_file_name));
+    FUZZ_REQUIRE(!UnfitName(map.map_file_name), Shown(map.map_file_name));
     FUZZ_REQUIRE(!HasLowerCase(map.map_file_name), Shown(map.map_file_name));
     FUZZ_REQUIRE(map.title.size() <= 25, Shown(map.title));
     FUZZ_REQUIRE(map.song.size() <= 8, Shown(map.song));
@@ -104,8 +109,8 @@ void CheckDecoded(const EpisodeDefinition& definition) {
     FUZZ_REQUIRE(art.tiles_file_name.rfind("TILES", 0) == 0, Shown(art.tiles_file_name));
     FUZZ_REQUIRE(art.tiles_file_name.size() <= 8, Shown(art.tiles_file_name));
     FUZZ_REQUIRE(art.art_file_name.size() <= 8, Shown(art.art_file_name));
-    FUZZ_REQUIRE(!LeavesFolder(art.tiles_file_name), Shown(art.tiles_file_name));
-    FUZZ_REQUIRE(!LeavesFolder(art.art_file_name), Shown(art.art_file_name));
+    FUZZ_REQUIRE(!UnfitName(art.tiles_file_name), Shown(art.tiles_file_name));
+    FUZZ_REQUIRE(!UnfitName(art.art_file_name), Shown(art.art_file_name));
     FUZZ_REQUIRE(!HasLowerCase(art.art_file_name), Shown(art.art_file_name));
   }
   for (const SoundEntry& sound : definition.sounds) {
@@ -114,7 +119,7 @@ void CheckDecoded(const EpisodeDefinition& definition) {
     FUZZ_REQUIRE(sound.entry_text.rfind(sound.number_text, 0) == 0, Shown(sound.number_text));
     FUZZ_REQUIRE(sound.number_text.size() <= 5, Shown(sound.number_text));
     FUZZ_REQUIRE(sound.sound_name.size() <= 8, Shown(sound.sound_name));
-    FUZZ_REQUIRE(!LeavesFolder(sound.sound_name), Shown(sound.sound_name));
+    FUZZ_REQUIRE(!UnfitName(sound.sound_name), Shown(sound.sound_name));
     FUZZ_REQUIRE(!HasLowerCase(sound.sound_name), Shown(sound.sound_name));
     FUZZ_REQUIRE(sound.byte_length == 0, "");
   }

@@ -88,8 +88,11 @@ std::string From(const std::string& text, std::size_t first) {
   return text.size() > first ? text.substr(first) : std::string();
 }
 
-bool LeavesFolder(const std::string& name) {
-  return name.find_first_of("/\\:") != std::string::npos;
+bool UnfitName(const std::string& name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  }
+  return name.find_first_of("/\\:&|<>^%") != std::string::npos;
 }
 
 std::string EntryMessage(const std::string& first_text, std::size_t entry,
@@ -169,7 +172,7 @@ DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
     const std::string& text = definition.maps[i];
     const std::size_t blank = text.find(' ');
     decoded.maps[i].file_name = blank == std::string::npos ? "" : Upper(text.substr(0, blank));
-    if (decoded.maps[i].file_name.size() > 8 || LeavesFolder(decoded.maps[i].file_name)) {
+    if (decoded.maps[i].file_name.size() > 8 || UnfitName(decoded.maps[i].file_name)) {
       return refuse(EntryMessage(" Filename incorrect (entry", i + 1, "under MAP section)"));
     }
   }
@@ -213,7 +216,7 @@ DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
     ReferenceArt& art = decoded.art.emplace_back();
     art.tiles_file_name = "TILES" + text.substr(0, 3);
     art.art_file_name = Upper(From(text, 4));
-    if (LeavesFolder(art.tiles_file_name) || LeavesFolder(art.art_file_name)) {
+    if (UnfitName(art.tiles_file_name) || UnfitName(art.art_file_name)) {
       return refuse(EntryMessage(" Filename incorrect (entry", i + 1, "under ART section)"));
     }
   }
@@ -234,8 +237,14 @@ DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
     if (number.value < 12000) {
       return refuse(EntryMessage(" Sound number too low (entry", i + 1, "under SND section)"));
     }
+    for (char c : sound.number_text) {
+      if (static_cast<unsigned char>(c) < 32 || c == 127) {
+        outcome.unreadable_sound_entry = i + 1;
+        return outcome;
+      }
+    }
     sound.sound_name = Upper(From(text, 6));
-    if (LeavesFolder(sound.sound_name)) {
+    if (UnfitName(sound.sound_name)) {
       return refuse(EntryMessage(" Filename incorrect (entry", i + 1, "under SND section)"));
     }
   }

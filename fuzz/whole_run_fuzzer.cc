@@ -24,12 +24,10 @@
 //   editor script exactly when there is art, and kept the reference file
 //   exactly when there are sounds or quote files; the summary names exactly
 //   the files that remain and the counts of the definition;
-// - every generated file ends in CR LF, and a CR or LF that is not part of
-//   a CR LF pair stands only inside text that came from a quoted field of
-//   the definition or quote file holding that CR or LF (a quoted field keeps
-//   its line ends; no plain field holds one). Such text reaches the output
-//   as the episode title, an art or sound entry's names, an author or a
-//   message text.
+// - every generated file ends in CR LF, and every CR or LF in it is part of
+//   a CR LF line end, also when a quoted field of the definition or quote
+//   file held line ends (names holding them are refused, texts are written
+//   with blanks in their place).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -168,44 +166,13 @@ std::size_t Count(std::string_view text, std::string_view piece) {
   return count;
 }
 
-// The pieces of quoted input text holding a CR or LF, in the forms a run
-// writes them: whole and lower case (title, author), from the fourth
-// character (message), the first three or five (TILES suffix, sound
-// number), and in capitals from the fifth or seventh (art and sound names).
-std::vector<std::string> LineEndCarriers(const std::vector<ReferenceField>& fields) {
-  std::set<std::string> pieces;
-  for (const ReferenceField& field : fields) {
-    if (!field.quoted || field.text.find_first_of("\r\n") == std::string::npos) continue;
-    const std::string lower = Lower(field.text);
-    const std::string upper = Upper(field.text);
-    const auto from = [](const std::string& text, std::size_t first) {
-      return text.size() > first ? text.substr(first) : std::string();
-    };
-    for (const std::string& piece : {lower, from(lower, 3), lower.substr(0, 3), lower.substr(0, 5),
-                                     from(upper, 4), from(upper, 6)}) {
-      if (piece.find_first_of("\r\n") != std::string::npos) pieces.insert(piece);
-    }
-  }
-  return {pieces.begin(), pieces.end()};
-}
-
-// Every CR is followed by an LF and every LF follows a CR, apart from bytes
-// inside a carrier piece; the file ends with CR LF.
-void CheckLineEnds(const std::string& name, const std::string& bytes,
-                   const std::vector<std::string>& carriers) {
+// Every CR is followed by an LF and every LF follows a CR; the file ends
+// with CR LF.
+void CheckLineEnds(const std::string& name, const std::string& bytes) {
   FUZZ_REQUIRE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0,
                name + " does not end in CR LF: " +
                    Shown(bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 40))));
-  std::vector<bool> excused(bytes.size(), false);
-  for (const std::string& piece : carriers) {
-    for (std::size_t at = bytes.find(piece); at != std::string::npos;
-         at = bytes.find(piece, at + 1)) {
-      std::fill(excused.begin() + static_cast<std::ptrdiff_t>(at),
-                excused.begin() + static_cast<std::ptrdiff_t>(at + piece.size()), true);
-    }
-  }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (excused[i]) continue;
     const std::size_t from = i < 40 ? 0 : i - 40;
     if (bytes[i] == '\r') {
       FUZZ_REQUIRE(i + 1 < bytes.size() && bytes[i + 1] == '\n',
@@ -271,12 +238,9 @@ void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
   FUZZ_REQUIRE(folder.files_.Has(reference_name) == (with_sounds || with_quotes),
                reference_name + " kept or not");
 
-  std::vector<ReferenceField> all_fields = fields;
-  all_fields.insert(all_fields.end(), quote_fields.begin(), quote_fields.end());
-  const std::vector<std::string> carriers = LineEndCarriers(all_fields);
   for (const std::string& name : created) {
     if (!folder.files_.Has(name)) continue;
-    CheckLineEnds(name, folder.files_.Read(name), carriers);
+    CheckLineEnds(name, folder.files_.Read(name));
   }
 
   // The summary: the counts, and the names of exactly the files that remain.

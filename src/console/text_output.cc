@@ -4,6 +4,14 @@
 
 namespace moldux {
 
+std::string OnOneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return line;
+}
+
 void TextOutput::WriteText(std::string_view text) {
   Emit(text);
   for (char c : text) {

@@ -11,6 +11,11 @@
 
 namespace moldux {
 
+// The text with every CR and LF turned into a blank. Text from a quoted input
+// field can hold line ends; written as a piece it would split a line of a
+// generated file (a key of the INI, a row of the reference file) in two.
+std::string OnOneLine(std::string_view text);
+
 class TextOutput {
  public:
   virtual ~TextOutput() = default;

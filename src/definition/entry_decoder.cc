@@ -35,8 +35,20 @@ constexpr double kLowestSoundNumber = 12000;
 }
 
 // A name with a folder part or a drive would let a definition reach files
-// outside the episode's folder.
-bool LeavesFolder(std::string_view name) { return name.find_first_of("/\\:") != name.npos; }
+// outside the episode's folder; control bytes and the characters that the
+// DOS and Windows command interpreters give a meaning (a second command,
+// redirection, variables) would change what the generated scripts do.
+bool UnfitText(std::string_view text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) return true;
+  }
+  return false;
+}
+
+bool UnfitName(std::string_view name) {
+  return UnfitText(name) || name.find_first_of("/\\:&|<>^%") != name.npos;
+}
 
 // From character `start` (counted from 0) to the end; empty when shorter.
 std::string_view Tail(std::string_view text, std::size_t start) {
@@ -49,7 +61,7 @@ void DecodeMapFileNames(std::vector<MapEntry>& maps) {
     const std::size_t blank = map.entry_text.find(' ');
     map.map_file_name =
         blank == std::string::npos ? "" : ToUpperAscii(map.entry_text.substr(0, blank));
-    if (map.map_file_name.size() > kMaxFileNameLength || LeavesFolder(map.map_file_name)) {
+    if (map.map_file_name.size() > kMaxFileNameLength || UnfitName(map.map_file_name)) {
       FailEntry(" Filename incorrect (entry", i + 1, "under MAP section)");
     }
   }
@@ -95,7 +107,7 @@ void DecodeArt(std::vector<ArtEntry>& art) {
         std::string_view(entry.entry_text).substr(0, kTilesSuffixLength);
     entry.tiles_file_name = "TILES" + std::string(tiles_suffix);
     entry.art_file_name = ToUpperAscii(Tail(entry.entry_text, kArtNameStart));
-    if (LeavesFolder(tiles_suffix) || LeavesFolder(entry.art_file_name)) {
+    if (UnfitName(tiles_suffix) || UnfitName(entry.art_file_name)) {
       FailEntry(" Filename incorrect (entry", i + 1, "under ART section)");
     }
   }
@@ -117,8 +129,13 @@ void DecodeSounds(std::vector<SoundEntry>& sounds) {
     if (number < kLowestSoundNumber) {
       FailEntry(" Sound number too low (entry", i + 1, "under SND section)");
     }
+    // The number text is written as it stands; a line end or other control
+    // byte in it (the number rule passes over some) would break its line.
+    if (UnfitText(sound.number_text)) {
+      FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)");
+    }
     sound.sound_name = ToUpperAscii(Tail(sound.entry_text, kSoundNameStart));
-    if (LeavesFolder(sound.sound_name)) {
+    if (UnfitName(sound.sound_name)) {
       FailEntry(" Filename incorrect (entry", i + 1, "under SND section)");
     }
   }

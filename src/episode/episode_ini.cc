@@ -35,7 +35,7 @@ void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
   WriteBanner(BannerStyle::kSemicolon, ini, clock);
   ini.EndLine();
   Line(ini, "[EPISODE1]");
-  Line(ini, "Title = " + definition.episode_title);
+  Line(ini, "Title = " + OnOneLine(definition.episode_title));
   const int map_count = static_cast<int>(definition.maps.size());
   for (int i = 1; i <= map_count; ++i) {
     Line(ini, "Map" + MapNumberText(i) + " = " + definition.maps[i - 1].map_file_name);

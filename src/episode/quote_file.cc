@@ -37,7 +37,7 @@ void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutp
 // character on. Throws NumberError when the number cannot be read.
 void WriteMessage(const std::string& field, TextOutput& ini, TextOutput& reference) {
   const double number = ReadNumber(field);
-  const std::string text = field.substr(3);
+  const std::string text = OnOneLine(field.substr(3));
   ini.WriteText("Message" + StrForm(number, NumberKind::kDouble).substr(1, 2) + " = ");
   Line(ini, text);
   reference.WriteText("  CMD:" + StrForm(number + 63, NumberKind::kDouble).substr(0, 3) + ":");
@@ -65,7 +65,7 @@ void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference) {
       continue;
     }
     if (author == AuthorState::kAwaiting) {
-      Line(ini, "Author = " + field);
+      Line(ini, "Author = " + OnOneLine(field));
       ini.EndLine();
       author = AuthorState::kWritten;
     }

@@ -61,6 +61,17 @@ TEST(BadInputTest, DefinitionsThatAreRefused) {
        " Filename incorrect (entry 1 under SND section)"},
       {"sound number beyond a double", kMap + "[snd]\r\n9e999 boom\r\n[end]\r\n",
        " Sound number unreadable (entry 1 under SND section)"},
+      // Characters the command interpreters act on would change the scripts.
+      {"art name with a command separator", kMap + "[art]\r\n000 a&calc\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under ART section)"},
+      {"map name with a redirection", "[map]\r\ne1>m1 \"one\"\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under MAP section)"},
+      {"sound name with a variable", kMap + "[snd]\r\n12000 %path%\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under SND section)"},
+      {"art name with a line end from a quoted field", kMap + "[art]\r\n\"000 a\rb\"\r\n[end]\r\n",
+       " Filename incorrect (entry 1 under ART section)"},
+      {"sound number with a line end", kMap + "[snd]\r\n\"12e\r3 boom\"\r\n[end]\r\n",
+       " Sound number unreadable (entry 1 under SND section)"},
       {"a 27th map",
        "[map]\r\n" +
            [] {
@@ -103,6 +114,8 @@ TEST(BadInputTest, DefinitionsThatAreAccepted) {
        "Map1 = E1M1\r\n\r\n"},
       {"CR-only line ends", "[map]\re1m1 \"one\" song\r[end]\r", "Song = song\r\n"},
       {"LF-only line ends", "[map]\ne1m1 \"one\" song\n[end]\n", "Song = song\r\n"},
+      {"episode title with line ends from a quoted field",
+       "[epi]\r\n\"two\r\nlines\"\r\n" + kMap + "[end]\r\n", "Title = two  lines\r\nMap1"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;

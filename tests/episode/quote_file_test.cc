@@ -110,6 +110,12 @@ TEST(QuoteFileTest, MissingQuoteFileWritesNothing) {
   EXPECT_EQ(reference.Text(), "");
 }
 
+TEST(QuoteFileTest, LineEndsInsideQuotedFieldsBecomeBlanks) {
+  QuoteResult result = Process("[aut]\r\n\"jo\r\nann\"\r\n[quo]\r\n\"01 one\r\ntwo\"\r\n[end]\r\n");
+  EXPECT_EQ(result.ini, "Author = jo  ann\r\n\r\nMessage1 = one  two\r\n");
+  EXPECT_EQ(result.reference, kHeader + "  CMD: 64: 0  = one  two\r\n");
+}
+
 TEST(QuoteFileTest, QuotedMessagesKeepTheirCommas) {
   QuoteResult result = Process("[quo]\r\n\"03 a, b\"\r\n04 cc, more words\r\n[end]\r\n", 12);
   EXPECT_EQ(result.ini, "Message3 = a, b\r\nMessage4 = cc\r\nMessage0 = e words\r\n");
