@@ -222,6 +222,36 @@ std::string FieldReader::ReadField() { return std::string(NextField()); }
 
 std::string_view FieldReader::NextField() {
   State& state = *state_;
+  // The common case first: nothing left over from the previous field, and a
+  // plain field that ends at a comma or line end within the block. It works
+  // on copies and commits only when it succeeds; anything else takes the
+  // general way below from where the field begins.
+  if (!state.after_quote && !state.line_feed_may_follow) {
+    const char* const end = state.end;
+    const char* start = state.next;
+    while (start != end && *start == kBlank) ++start;
+    if (start != end && *start != kQuote && *start != kEndOfText) {
+      const char* const stop = FindPlainFieldStop(start, end);
+      if (stop != end && static_cast<std::size_t>(stop - start) <= kMaxFieldLength) {
+        const char byte = *stop;
+        if (byte == kComma || byte == kLineFeed) {
+          state.next = stop + 1;
+          return TrimmedPlainField(start, stop);
+        }
+        if (byte == kCarriageReturn) {
+          // The LF of a CR LF is taken now when it is in the block already.
+          const char* after = stop + 1;
+          if (after == end) {
+            state.line_feed_may_follow = true;
+          } else if (*after == kLineFeed) {
+            ++after;
+          }
+          state.next = after;
+          return TrimmedPlainField(start, stop);
+        }
+      }
+    }
+  }
   if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
   if (!state.SkipBlanks()) throw EndOfInput();
   const char* start = state.next;
@@ -234,17 +264,9 @@ std::string_view FieldReader::NextField() {
       static_cast<std::size_t>(stop - start) > kMaxFieldLength) {
     return state.ReadPlainInPieces(start, stop);
   }
-  // The common case: the whole field lies in the block and is handed out
-  // from there.
+  // The whole field lies in the block and is handed out from there.
   state.next = stop + 1;
-  if (*stop == kCarriageReturn) {
-    // The LF of a CR LF is taken now when it is in the block already.
-    if (state.next == state.end) {
-      state.line_feed_may_follow = true;
-    } else if (*state.next == kLineFeed) {
-      ++state.next;
-    }
-  }
+  if (*stop == kCarriageReturn) state.line_feed_may_follow = true;
   return TrimmedPlainField(start, stop);
 }
 
