@@ -67,9 +67,10 @@ struct FieldReader::State {
   }
 
   // The block starts on a cache line: the system copies file data into an
-  // aligned buffer several times faster than into one that is not.
+  // aligned buffer several times faster than into one that is not. It is
+  // left unfilled: every byte is read from the file before it is looked at.
   char* AllocateBlock() {
-    storage = std::make_unique<char[]>(block_size + kBlockAlignment);
+    storage = std::make_unique_for_overwrite<char[]>(block_size + kBlockAlignment);
     void* start = storage.get();
     std::size_t room = block_size + kBlockAlignment;
     return static_cast<char*>(std::align(kBlockAlignment, block_size, start, room));
