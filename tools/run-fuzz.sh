@@ -25,24 +25,12 @@ case "$seconds$jobs" in
   *[!0-9]*) echo "usage: tools/run-fuzz.sh [SECONDS] [JOBS]" >&2; exit 2 ;;
 esac
 
-install_missing() {
-  local missing=()
-  for package in "$@"; do
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-  done
-  if ((${#missing[@]})); then
-    echo "== installing ${missing[*]}"
-    if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
-    $sudo apt-get update -qq
-    $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
-  fi
-}
 
 if ! command -v dpkg >/dev/null; then
   echo "run-fuzz: needs a Debian system (clang and libclang-rt-14-dev)" >&2
   exit 2
 fi
-install_missing clang libclang-rt-14-dev cmake make
+bash "$root/tools/install-missing" clang libclang-rt-14-dev cmake make
 
 echo "== building the fuzz targets in $build"
 mkdir -p "$build/logs"

@@ -14,20 +14,8 @@ reference="$build/linux-reference"
 jobs=$(nproc)
 started=$(date +%s)
 
-install_missing() {
-  local missing=()
-  for package in "$@"; do
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-  done
-  if ((${#missing[@]})); then
-    echo "== installing ${missing[*]}"
-    if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
-    $sudo apt-get update -qq
-    $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
-  fi
-}
 
-install_missing cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64
+bash "$root/tools/install-missing" cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64
 
 # Wine: a prefix of its own for this run, no debug chatter, no window. The
 # server is started first with its input and output detached; otherwise it
