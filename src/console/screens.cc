@@ -6,11 +6,6 @@ namespace moldux {
 
 namespace {
 
-void Line(ConsoleOutput& console, std::string_view text) {
-  console.WriteText(text);
-  console.EndLine();
-}
-
 void CountLine(ConsoleOutput& console, std::string_view label, double count) {
   console.WriteText(label);
   console.PrintNumber(count, NumberKind::kSingle);
@@ -36,12 +31,12 @@ void TitleBar(ConsoleOutput& console) {
   console.Clear();
   if (console.CanPosition()) {
     console.SetColours(kYellow, kRed);
-    Line(console, std::string(ConsoleOutput::kScreenWidth, ' '));
+    console.WriteLine(std::string(ConsoleOutput::kScreenWidth, ' '));
     console.MoveCursor(1, column);
   } else {
     console.WriteText(std::string(static_cast<std::size_t>(column - 1), ' '));
   }
-  Line(console, title);
+  console.WriteLine(title);
   console.SetColours(kLightGrey, kBlack);
   console.EndLine();
 }
@@ -55,26 +50,27 @@ void ErrorLine(ConsoleOutput& console) {
 void UsageScreen(ConsoleOutput& console) {
   console.WriteText("  Usage: ");
   console.SetColours(kYellow, kBlack);
-  Line(console, "MOLDUX [filename].DEF");
+  console.WriteLine("MOLDUX [filename].DEF");
   console.EndLine();
   console.SetColours(kLightGrey, kBlack);
-  Line(console, "  The DEF file will be compiled to generate files used by Blood.");
-  Line(console, "  These files include at least a BAT and INI file to run the episode.");
+  console.WriteLine("  The DEF file will be compiled to generate files used by Blood.");
+  console.WriteLine("  These files include at least a BAT and INI file to run the episode.");
   console.EndLine();
-  Line(console, "  If custom art is defined then a additional backup script will");
-  Line(console, "  be generated in the BAT file.");
-  Line(console, "  If custom sounds are defined then a RSF (resource file) will be generated.");
-  Line(console, "  ");
-  Line(console, "  If a map needs quotes then a QUO file should also be present in the");
-  Line(console, "  main folder. The quotes will be processed and added to the INI file.");
+  console.WriteLine("  If custom art is defined then a additional backup script will");
+  console.WriteLine("  be generated in the BAT file.");
+  console.WriteLine("  If custom sounds are defined then a RSF (resource file) will be generated.");
+  console.WriteLine("  ");
+  console.WriteLine("  If a map needs quotes then a QUO file should also be present in the");
+  console.WriteLine("  main folder. The quotes will be processed and added to the INI file.");
   console.EndLine();
-  Line(console, "  A BAT file you can run in Windows to Zip the project will also be generated.");
+  console.WriteLine(
+      "  A BAT file you can run in Windows to Zip the project will also be generated.");
 }
 
 void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
                    const OutputNames& names) {
   TitleBar(console);
-  Line(console, "  Files processed:");
+  console.WriteLine("  Files processed:");
   console.EndLine();
   console.SetColours(kLightGreen, kBlack);
   CountLine(console, "        Art:", static_cast<double>(definition.art.size()));
@@ -83,7 +79,7 @@ void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
   CountLine(console, "     Sounds:", static_cast<double>(definition.sounds.size()));
   console.EndLine();
   console.SetColours(kLightGrey, kBlack);
-  Line(console, "  Files Created:");
+  console.WriteLine("  Files Created:");
   console.EndLine();
   console.SetColours(kYellow, kBlack);
   FileLine(console, names.launch_script_name, " to install and run Blood");

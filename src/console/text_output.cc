@@ -27,6 +27,11 @@ void TextOutput::EndLine() {
   column_ = 1;
 }
 
+void TextOutput::WriteLine(std::string_view text) {
+  WriteText(text);
+  EndLine();
+}
+
 void TextOutput::PrintNumber(double value, NumberKind kind) {
   std::string text = PrintForm(value, kind);
   int room = width_ - column_ + 1;

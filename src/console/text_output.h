@@ -27,6 +27,9 @@ class TextOutput {
   // start of the next line.
   void EndLine();
 
+  // A whole line: the text, then the line end.
+  void WriteLine(std::string_view text);
+
   // Writes the number in print form. On the console a line end comes first
   // when the print form would not fit into the rest of the line.
   void PrintNumber(double value, NumberKind kind);

@@ -133,63 +133,70 @@ struct FieldReader::State {
     }
   }
 
-  // The stop of a plain field in the current block, or `end`.
-  const char* FindPlainStop(const char* from) {
-    const char* stop = FindPlainFieldStop(from, end);
+  // The first stop byte in the current block from `from` on, or `end`. A
+  // byte 26 found there cuts the block.
+  template <const char* (*kFind)(const char*, const char*)>
+  const char* FindStop(const char* from) {
+    const char* stop = kFind(from, end);
     if (stop != end && *stop == kEndOfText) CutAtEndOfText(stop);
     return stop;
   }
 
-  const char* FindQuotedStop(const char* from) {
-    const char* stop = FindQuotedFieldStop(from, end);
-    if (stop != end && *stop == kEndOfText) CutAtEndOfText(stop);
-    return stop;
+  // Ends a plain field at `stop`, a comma, LF or CR in the block: the stop is
+  // consumed, and after a CR the LF of a CR LF too when it is in the block
+  // already (otherwise the next call looks for it).
+  std::string_view EndPlainFieldAt(const char* start, const char* stop) {
+    next = stop + 1;
+    if (*stop == kCarriageReturn) {
+      if (next == end) {
+        line_feed_may_follow = true;
+      } else if (*next == kLineFeed) {
+        ++next;
+      }
+    }
+    return TrimmedPlainField(start, stop);
   }
 
-  // A plain field that does not lie whole in the block, or holds a NUL.
-  std::string_view ReadPlainInPieces(const char* start, const char* stop) {
+  // Collects field text that does not lie whole in the block (or holds a
+  // NUL, which is dropped) from `start`, whose first stop byte is `stop`,
+  // across blocks. Returns the stop byte that ended it, consumed, or NUL when
+  // the input ended first.
+  template <const char* (*kFind)(const char*, const char*)>
+  char CollectPieces(const char* start, const char* stop) {
     text.clear();
     for (;;) {
       Append(start, stop);
       if (stop == end) {
-        if (!Refill()) break;  // the end of input ends the field
+        if (!Refill()) return kNul;
       } else {
         const char byte = *stop;
         next = stop + 1;
-        if (byte == kCarriageReturn) line_feed_may_follow = true;
-        if (byte != kNul) break;  // a NUL is dropped; the rest end the field
+        if (byte != kNul) return byte;
       }
       start = next;
-      stop = FindPlainStop(start);
+      stop = FindStop<kFind>(start);
+    }
+  }
+
+  std::string_view ReadPlainInPieces(const char* start, const char* stop) {
+    if (CollectPieces<FindPlainFieldStop>(start, stop) == kCarriageReturn) {
+      line_feed_may_follow = true;
     }
     return TrimPlainField(text);
   }
 
+  // The text after an opening quote, up to the closing one or the end of
+  // input; commas and line ends are part of it.
   std::string_view ReadQuoted() {
     const char* start = next;
-    const char* stop = FindQuotedStop(start);
+    const char* stop = FindStop<FindQuotedFieldStop>(start);
     if (stop != end && *stop == kQuote &&
         static_cast<std::size_t>(stop - start) <= kMaxFieldLength) {
       next = stop + 1;
       after_quote = true;
       return std::string_view(start, static_cast<std::size_t>(stop - start));
     }
-    text.clear();
-    for (;;) {
-      Append(start, stop);
-      if (stop == end) {
-        if (!Refill()) break;  // the end of input ends the text
-      } else {
-        const char byte = *stop;
-        next = stop + 1;
-        if (byte == kQuote) {
-          after_quote = true;
-          break;
-        }
-      }
-      start = next;
-      stop = FindQuotedStop(start);
-    }
+    after_quote = CollectPieces<FindQuotedFieldStop>(start, stop) == kQuote;
     return text;
   }
 
@@ -223,36 +230,6 @@ std::string FieldReader::ReadField() { return std::string(NextField()); }
 
 std::string_view FieldReader::NextField() {
   State& state = *state_;
-  // The common case first: nothing left over from the previous field, and a
-  // plain field that ends at a comma or line end within the block. It works
-  // on copies and commits only when it succeeds; anything else takes the
-  // general way below from where the field begins.
-  if (!state.after_quote && !state.line_feed_may_follow) {
-    const char* const end = state.end;
-    const char* start = state.next;
-    while (start != end && *start == kBlank) ++start;
-    if (start != end && *start != kQuote && *start != kEndOfText) {
-      const char* const stop = FindPlainFieldStop(start, end);
-      if (stop != end && static_cast<std::size_t>(stop - start) <= kMaxFieldLength) {
-        const char byte = *stop;
-        if (byte == kComma || byte == kLineFeed) {
-          state.next = stop + 1;
-          return TrimmedPlainField(start, stop);
-        }
-        if (byte == kCarriageReturn) {
-          // The LF of a CR LF is taken now when it is in the block already.
-          const char* after = stop + 1;
-          if (after == end) {
-            state.line_feed_may_follow = true;
-          } else if (*after == kLineFeed) {
-            ++after;
-          }
-          state.next = after;
-          return TrimmedPlainField(start, stop);
-        }
-      }
-    }
-  }
   if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
   if (!state.SkipBlanks()) throw EndOfInput();
   const char* start = state.next;
@@ -260,15 +237,13 @@ std::string_view FieldReader::NextField() {
     ++state.next;
     return state.ReadQuoted();
   }
-  const char* stop = state.FindPlainStop(start);
+  const char* stop = state.FindStop<FindPlainFieldStop>(start);
   if (stop == state.end || *stop == kNul ||
       static_cast<std::size_t>(stop - start) > kMaxFieldLength) {
     return state.ReadPlainInPieces(start, stop);
   }
   // The whole field lies in the block and is handed out from there.
-  state.next = stop + 1;
-  if (*stop == kCarriageReturn) state.line_feed_may_follow = true;
-  return TrimmedPlainField(start, stop);
+  return state.EndPlainFieldAt(start, stop);
 }
 
 void FieldReader::CloseFile() {

@@ -29,18 +29,14 @@ std::string BannerTimeText(const ClockReading& reading) {
 void WriteBanner(BannerStyle style, TextOutput& output, Clock& clock) {
   const std::string prefix = style == BannerStyle::kSemicolon ? ";" : "::";
   const std::string rule = prefix + std::string(42, '=');
-  auto line = [&output](const std::string& text) {
-    output.WriteText(text);
-    output.EndLine();
-  };
-  line(rule);
-  line(prefix + "  This file was created with MOLDUX v1.0");
-  line(prefix + "     The Quorvel for Blood");
-  line(prefix + "     by KLOSTAVIN");
-  line(prefix);
+  output.WriteLine(rule);
+  output.WriteLine(prefix + "  This file was created with MOLDUX v1.0");
+  output.WriteLine(prefix + "     The Quorvel for Blood");
+  output.WriteLine(prefix + "     by KLOSTAVIN");
+  output.WriteLine(prefix);
   const ClockReading now = clock.Now();
-  line(prefix + "            " + BannerDateText(now) + " " + BannerTimeText(now));
-  line(rule);
+  output.WriteLine(prefix + "            " + BannerDateText(now) + " " + BannerTimeText(now));
+  output.WriteLine(rule);
 }
 
 }  // namespace moldux

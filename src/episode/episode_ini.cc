@@ -12,11 +12,6 @@ namespace {
 
 const char* const kSectionRule = ";--------------------------------";
 
-void Line(TextOutput& ini, const std::string& text) {
-  ini.WriteText(text);
-  ini.EndLine();
-}
-
 // The map's number without its sign position: 1 to 9 as one digit, 10 to 26
 // as two.
 std::string MapNumberText(int number) { return StrForm(number, NumberKind::kSingle).substr(1); }
@@ -34,21 +29,21 @@ void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
   FileTextOutput ini(files, names.episode_ini_name);
   WriteBanner(BannerStyle::kSemicolon, ini, clock);
   ini.EndLine();
-  Line(ini, "[EPISODE1]");
-  Line(ini, "Title = " + OnOneLine(definition.episode_title));
+  ini.WriteLine("[EPISODE1]");
+  ini.WriteLine("Title = " + OnOneLine(definition.episode_title));
   const int map_count = static_cast<int>(definition.maps.size());
   for (int i = 1; i <= map_count; ++i) {
-    Line(ini, "Map" + MapNumberText(i) + " = " + definition.maps[i - 1].map_file_name);
+    ini.WriteLine("Map" + MapNumberText(i) + " = " + definition.maps[i - 1].map_file_name);
   }
   ini.EndLine();
   for (int i = 1; i <= map_count; ++i) {
     const MapEntry& map = definition.maps[i - 1];
-    Line(ini, kSectionRule);
+    ini.WriteLine(kSectionRule);
     NumberLine(ini, ";             MAP", i);
-    Line(ini, kSectionRule);
-    Line(ini, "[" + map.map_file_name + "]");
-    Line(ini, "Title = " + map.title);
-    if (!map.song.empty()) Line(ini, "Song = " + map.song);
+    ini.WriteLine(kSectionRule);
+    ini.WriteLine("[" + map.map_file_name + "]");
+    ini.WriteLine("Title = " + map.title);
+    if (!map.song.empty()) ini.WriteLine("Song = " + map.song);
     if (i < map_count) {
       NumberLine(ini, "EndingA = ", i + 1);
       NumberLine(ini, "EndingB = ", i + 1);

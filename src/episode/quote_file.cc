@@ -19,18 +19,13 @@ bool StartsWith(std::string_view field, std::string_view mark) {
   return field.substr(0, mark.size()) == mark;
 }
 
-void Line(TextOutput& output, std::string_view text) {
-  output.WriteText(text);
-  output.EndLine();
-}
-
 void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutput& reference) {
   reference.EndLine();
-  Line(reference, kBlockRule);
+  reference.WriteLine(kBlockRule);
   reference.WriteText(" MAP");
   reference.PrintNumber(map_number, NumberKind::kSingle);
-  Line(reference, "\"" + map_file_name + "\"");
-  Line(reference, kBlockRule);
+  reference.WriteLine("\"" + map_file_name + "\"");
+  reference.WriteLine(kBlockRule);
 }
 
 // A message field: its leading number, then the text from the fourth
@@ -39,12 +34,12 @@ void WriteMessage(const std::string& field, TextOutput& ini, TextOutput& referen
   const double number = ReadNumber(field);
   const std::string text = OnOneLine(field.substr(3));
   ini.WriteText("Message" + StrForm(number, NumberKind::kDouble).substr(1, 2) + " = ");
-  Line(ini, text);
+  ini.WriteLine(text);
   reference.WriteText("  CMD:" + StrForm(number + 63, NumberKind::kDouble).substr(0, 3) + ":");
   reference.PrintNumber(number - 1, NumberKind::kDouble);
   reference.ColumnTab(15);
   reference.WriteText("= ");
-  Line(reference, text);
+  reference.WriteLine(text);
 }
 
 // Works through the fields until the end mark. Returns normally at the end
@@ -53,7 +48,7 @@ void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference) {
   bool quoting = false;
   AuthorState author = AuthorState::kNone;
   for (;;) {
-    const std::string field = ToLowerAscii(reader.ReadField());
+    const std::string field = ToLowerAscii(reader.NextField());
     if (field.size() < 4 || field[0] == ';' || field[0] == ':') continue;
     if (StartsWith(field, "[end]")) return;
     if (StartsWith(field, "[quo]")) {
@@ -65,7 +60,7 @@ void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference) {
       continue;
     }
     if (author == AuthorState::kAwaiting) {
-      Line(ini, "Author = " + OnOneLine(field));
+      ini.WriteLine("Author = " + OnOneLine(field));
       ini.EndLine();
       author = AuthorState::kWritten;
     }

@@ -9,24 +9,19 @@ namespace moldux {
 
 namespace {
 
-void Line(TextOutput& script, const std::string& text) {
-  script.WriteText(text);
-  script.EndLine();
-}
-
 // Blood's stock TILES file goes to .BAK and the custom art takes its name.
 void SwapInLines(TextOutput& script, const EpisodeDefinition& definition) {
   for (const ArtEntry& art : definition.art) {
-    Line(script, "REN " + art.tiles_file_name + ".ART " + art.tiles_file_name + ".BAK");
-    Line(script, "REN " + art.art_file_name + ".ART " + art.tiles_file_name + ".ART");
+    script.WriteLine("REN " + art.tiles_file_name + ".ART " + art.tiles_file_name + ".BAK");
+    script.WriteLine("REN " + art.art_file_name + ".ART " + art.tiles_file_name + ".ART");
   }
 }
 
 // The custom art gets its own name back and the stock file returns.
 void SwapBackLines(TextOutput& script, const EpisodeDefinition& definition) {
   for (const ArtEntry& art : definition.art) {
-    Line(script, "REN " + art.tiles_file_name + ".ART " + art.art_file_name + ".ART");
-    Line(script, "REN " + art.tiles_file_name + ".BAK " + art.tiles_file_name + ".ART");
+    script.WriteLine("REN " + art.tiles_file_name + ".ART " + art.art_file_name + ".ART");
+    script.WriteLine("REN " + art.tiles_file_name + ".BAK " + art.tiles_file_name + ".ART");
   }
 }
 
@@ -37,20 +32,20 @@ void WriteStartScript(const std::string& file_name, const std::string& start_lin
   const bool with_sounds = !definition.sounds.empty();
   FileTextOutput script(files, file_name);
   WriteBanner(BannerStyle::kDoubleColon, script, clock);
-  Line(script, "CLS");
-  Line(script, "@ECHO OFF");
+  script.WriteLine("CLS");
+  script.WriteLine("@ECHO OFF");
   SwapInLines(script, definition);
-  if (with_sounds) Line(script, "BARF SOUNDS.RFF @" + names.sound_resource_script_name);
-  Line(script, start_line);
-  Line(script, "CLS");
-  Line(script, "@ECHO OFF");
+  if (with_sounds) script.WriteLine("BARF SOUNDS.RFF @" + names.sound_resource_script_name);
+  script.WriteLine(start_line);
+  script.WriteLine("CLS");
+  script.WriteLine("@ECHO OFF");
   SwapBackLines(script, definition);
   if (with_sounds) {
-    Line(script, "DEL SOUNDS.RFF");
-    Line(script, "REN SOUNDS.BAK SOUNDS.RFF");
+    script.WriteLine("DEL SOUNDS.RFF");
+    script.WriteLine("REN SOUNDS.BAK SOUNDS.RFF");
   }
-  Line(script, "ECHO Original Blood files restored!");
-  Line(script, "ECHO.");
+  script.WriteLine("ECHO Original Blood files restored!");
+  script.WriteLine("ECHO.");
   script.Close();
 }
 
@@ -75,15 +70,15 @@ void WriteArtEditorScript(const EpisodeDefinition& definition, const OutputNames
   if (definition.art.empty()) return;
   FileTextOutput script(files, names.art_editor_script_name);
   WriteBanner(BannerStyle::kDoubleColon, script, clock);
-  Line(script, "CLS");
-  Line(script, "@ECHO OFF");
+  script.WriteLine("CLS");
+  script.WriteLine("@ECHO OFF");
   SwapInLines(script, definition);
-  Line(script, "EDITART");
-  Line(script, "CLS");
-  Line(script, "@ECHO OFF");
+  script.WriteLine("EDITART");
+  script.WriteLine("CLS");
+  script.WriteLine("@ECHO OFF");
   SwapBackLines(script, definition);
-  Line(script, "ECHO Original Blood files restored!");
-  Line(script, "ECHO.");
+  script.WriteLine("ECHO Original Blood files restored!");
+  script.WriteLine("ECHO.");
   script.Close();
 }
 

@@ -13,11 +13,6 @@ const char* const kTableRule = "--------------------------------";
 // Raw sound data plays 22050 bytes a second; the sheet counts tenths.
 constexpr double kBytesPerTenth = 2205.0;
 
-void Line(TextOutput& output, const std::string& text) {
-  output.WriteText(text);
-  output.EndLine();
-}
-
 }  // namespace
 
 std::int64_t SoundDuration(std::uint64_t byte_length) {
@@ -31,10 +26,10 @@ std::unique_ptr<FileTextOutput> OpenReferenceFile(const EpisodeDefinition& defin
   WriteBanner(BannerStyle::kSemicolon, *reference, clock);
   if (definition.sounds.empty()) return reference;
   reference->EndLine();
-  Line(*reference, kTableRule);
-  Line(*reference, "        SOUND DURATIONS");
-  Line(*reference, kTableRule);
-  Line(*reference, "  number  name       time");
+  reference->WriteLine(kTableRule);
+  reference->WriteLine("        SOUND DURATIONS");
+  reference->WriteLine(kTableRule);
+  reference->WriteLine("  number  name       time");
   for (const SoundEntry& sound : definition.sounds) {
     reference->WriteText("  " + sound.number_text + "   " + sound.sound_name);
     reference->ColumnTab(21);

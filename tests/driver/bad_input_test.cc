@@ -4,36 +4,21 @@
 #include <random>
 #include <string>
 
-#include "driver/run_driver.h"
-#include "support/fake_clock.h"
-#include "support/fake_console.h"
 #include "support/memory_file_system.h"
+#include "support/run_once.h"
 
 namespace moldux {
 namespace {
 
 using testing::MemoryFileSystem;
 
-struct Outcome {
-  int status;
-  std::string console;
-};
+using testing::ErrorMessage;
+using testing::RunOutcome;
 
-Outcome RunDefinition(MemoryFileSystem& files, const std::string& definition) {
+RunOutcome RunDefinition(MemoryFileSystem& files, const std::string& definition) {
   files.Add("EP.DEF", definition);
   for (const char* name : {"E1M1.MAP", "ART1.ART", "BOOM.RAW"}) files.Add(name, "x");
-  testing::FakeConsole console({"abc"});
-  testing::FakeClock clock;
-  const int status = RunMoldux({"ep.def"}, console, files, clock);
-  return {status, console.Written()};
-}
-
-std::string Message(const Outcome& outcome) {
-  const std::string prefix = " <<< ERROR >>> ";
-  std::size_t at = outcome.console.find(prefix);
-  if (at == std::string::npos) return "";
-  at += prefix.size();
-  return outcome.console.substr(at, outcome.console.find('\n', at) - at);
+  return testing::RunOnce(files);
 }
 
 const std::string kMap = "[map]\r\ne1m1 \"one\"\r\n";
@@ -86,9 +71,9 @@ TEST(BadInputTest, DefinitionsThatAreRefused) {
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
-    const Outcome outcome = RunDefinition(files, c.definition);
+    const RunOutcome outcome = RunDefinition(files, c.definition);
     EXPECT_EQ(outcome.status, 1) << c.what;
-    EXPECT_EQ(Message(outcome), c.message) << c.what;
+    EXPECT_EQ(ErrorMessage(outcome), c.message) << c.what;
     EXPECT_FALSE(files.Has("ABC!.INI")) << c.what;
   }
 }
@@ -119,8 +104,8 @@ TEST(BadInputTest, DefinitionsThatAreAccepted) {
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
-    const Outcome outcome = RunDefinition(files, c.definition);
-    EXPECT_EQ(outcome.status, 0) << c.what << "\n" << Message(outcome);
+    const RunOutcome outcome = RunDefinition(files, c.definition);
+    EXPECT_EQ(outcome.status, 0) << c.what << "\n" << ErrorMessage(outcome);
     EXPECT_NE(files.Read("ABC!.INI").find(c.in_ini), std::string::npos) << c.what;
   }
 }
@@ -139,14 +124,14 @@ std::string FullLists(int count) {
 
 TEST(BadInputTest, FullListsAtOnce) {
   MemoryFileSystem refused;
-  const Outcome all = RunDefinition(refused, FullLists(26) + "[end]\r\n");
+  const RunOutcome all = RunDefinition(refused, FullLists(26) + "[end]\r\n");
   EXPECT_EQ(all.status, 1);
-  EXPECT_EQ(Message(all), " Too many MAP files.");
+  EXPECT_EQ(ErrorMessage(all), " Too many MAP files.");
 
   MemoryFileSystem files;
-  const Outcome outcome = RunDefinition(
+  const RunOutcome outcome = RunDefinition(
       files, FullLists(25) + "[map]\r\ne1m1 \"last\"\r\n; only tags follow\r\n[end]\r\n");
-  ASSERT_EQ(outcome.status, 0) << Message(outcome);
+  ASSERT_EQ(outcome.status, 0) << ErrorMessage(outcome);
   EXPECT_NE(outcome.console.find(
                 "        Art: 25 \n       Maps: 26 \n     Quotes: 0 \n     Sounds: 25 \n"),
             std::string::npos);
@@ -162,9 +147,9 @@ TEST(BadInputTest, RandomBytesNeverCrashTheRun) {
     for (char& b : bytes) b = static_cast<char>(random() % 256);
     if (round % 2) bytes = "[map]\r\n" + bytes + "\r\n[end]\r\n";
     MemoryFileSystem files;
-    const Outcome outcome = RunDefinition(files, bytes);
+    const RunOutcome outcome = RunDefinition(files, bytes);
     EXPECT_TRUE(outcome.status == 0 || outcome.status == 1);
-    EXPECT_EQ(outcome.status == 1, !Message(outcome).empty()) << "round " << round;
+    EXPECT_EQ(outcome.status == 1, !ErrorMessage(outcome).empty()) << "round " << round;
   }
 }
 

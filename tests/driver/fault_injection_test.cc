@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_driver.h"
 #include "platform/system.h"
-#include "support/fake_clock.h"
-#include "support/fake_console.h"
 #include "support/memory_file_system.h"
+#include "support/run_once.h"
 #include "support/temp_folder.h"
 
 namespace moldux {
@@ -46,19 +44,14 @@ int OpenDescriptors() {
 #endif
 }
 
-struct Outcome {
-  int status;
-  std::string console;
-};
+using testing::RunOutcome;
 
-Outcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def") {
-  testing::FakeConsole console({"abc"});
-  testing::FakeClock clock;
+RunOutcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def") {
   std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
   const int before = OpenDescriptors();
-  const int status = RunMoldux({definition}, console, *files, clock);
+  const RunOutcome outcome = testing::RunOnce(*files, {"abc"}, {definition});
   EXPECT_EQ(OpenDescriptors(), before) << "a file was left open";
-  return {status, console.Written()};
+  return outcome;
 }
 
 // The generated files in the order the run creates them.
@@ -94,7 +87,7 @@ TEST_P(GeneratedFileFaultTest, FailureNamesTheFileAndKeepsEarlierFilesComplete) 
     } else {
       fs::create_directory(folder.Path() / blocked);
     }
-    const Outcome outcome = RunIn(folder);
+    const RunOutcome outcome = RunIn(folder);
     EXPECT_EQ(outcome.status, 1);
     const std::string message =
         full_device ? " Cannot write " + blocked + " in full." : " Cannot create " + blocked + ".";
@@ -149,7 +142,7 @@ TEST(DefinitionFileFaultTest, EachProblemEndsTheRunWithoutWritingAnything) {
     folder.Write("E1M1.MAP", "x");
     c.prepare(folder);
     const auto before = folder.Files();
-    const Outcome outcome = RunIn(folder);
+    const RunOutcome outcome = RunIn(folder);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.console.ends_with(kError + c.message + "\n\n")) << outcome.console;
     EXPECT_EQ(folder.Files(), before);
@@ -160,11 +153,9 @@ TEST(DefinitionFileFaultTest, ReadFailureIsReported) {
   testing::MemoryFileSystem files;
   files.Add("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
   files.FailReadsOf("EP.DEF", 5);
-  testing::FakeConsole console({"abc"});
-  testing::FakeClock clock;
-  EXPECT_EQ(RunMoldux({"ep.def"}, console, files, clock), 1);
-  EXPECT_TRUE(
-      console.Written().ends_with(kError + " Cannot read definition file (I/O error).\n\n"));
+  const RunOutcome outcome = testing::RunOnce(files);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.console.ends_with(kError + " Cannot read definition file (I/O error).\n\n"));
   EXPECT_EQ(files.Names(), std::vector<std::string>{"EP.DEF"});
 }
 
@@ -175,7 +166,7 @@ TEST(QuoteFileFaultTest, BrokenQuoteFilesNeverStopTheRun) {
   fs::create_directory(folder.Path() / "E1M1.QUO");                              // not a file
   folder.Write("E1M2.QUO", "[quo]\r\n01 kept\r\n1e400 too big\r\n02 lost\r\n");  // bad number
   folder.Write("E1M3.QUO", "[quo]\r\n01 third");                                 // no end mark
-  const Outcome outcome = RunIn(folder);
+  const RunOutcome outcome = RunIn(folder);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.console.find("     Quotes: 2 \n"), std::string::npos);
   const std::string ini = folder.Read("ABC!.INI");

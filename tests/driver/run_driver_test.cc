@@ -1,4 +1,3 @@
-#include "driver/run_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,27 +5,15 @@
 #include "support/fake_clock.h"
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"
+#include "support/run_once.h"
 
 namespace moldux {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::MemoryFileSystem;
 
-struct RunResult {
-  int status;
-  std::string console;
-  int reads;
-};
-
-RunResult RunOnce(MemoryFileSystem& files, std::vector<std::string> typed,
-                  std::vector<std::string> arguments = {"ep.def"}) {
-  FakeConsole console(std::move(typed));
-  FakeClock clock;
-  int status = RunMoldux(arguments, console, files, clock);
-  return {status, console.Written(), console.Reads()};
-}
+using testing::RunOnce;
+using testing::RunOutcome;
 
 const std::string kTitle = std::string(15, ' ') + kTitleText + "\n\n";
 const std::string kPrompt = "  Enter project name (max 7 characters)? ";
@@ -38,7 +25,7 @@ const char* const kOneMap = "[map]\r\ne1m1 \"first\" song\r\n[end]\r\n";
 TEST(RunDriverTest, NoDefinitionNameShowsUsageOnly) {
   MemoryFileSystem files;
   for (auto arguments : {std::vector<std::string>{}, std::vector<std::string>{"  "}}) {
-    RunResult result = RunOnce(files, {"abc"}, arguments);
+    RunOutcome result = RunOnce(files, {"abc"}, arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.reads, 0);
     EXPECT_TRUE(result.console.starts_with(kTitle + "  Usage: MOLDUX [filename].DEF\n"));
@@ -49,12 +36,12 @@ TEST(RunDriverTest, NoDefinitionNameShowsUsageOnly) {
 TEST(RunDriverTest, LongAnswerStartsOverAndEmptyAnswerEndsQuietly) {
   MemoryFileSystem files;
   files.Add("#.TXT", "not touched");
-  RunResult result = RunOnce(files, {"eightchr", ""});
+  RunOutcome result = RunOnce(files, {"eightchr", ""});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.console, kTitle + kPrompt + "eightchr\n\n" + kTitle + kPrompt + "\n\n\n");
   EXPECT_EQ(files.Read("#.TXT"), "not touched");
 
-  RunResult ended = RunOnce(files, {});  // the input ends at the prompt
+  RunOutcome ended = RunOnce(files, {});  // the input ends at the prompt
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.console, kTitle + kPrompt + "\n\n\n");
 }
@@ -63,7 +50,7 @@ TEST(RunDriverTest, SevenByteAnswerAfterALongOneIsAccepted) {
   MemoryFileSystem files;
   files.Add("EP.DEF", kOneMap);
   files.Add("E1M1.MAP", "");
-  RunResult result = RunOnce(files, {"toolong1", "seven77"});
+  RunOutcome result = RunOnce(files, {"toolong1", "seven77"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(files.Has("SEVEN77#.BAT"));
   EXPECT_TRUE(files.Has("SEVEN77!.INI"));
@@ -72,7 +59,7 @@ TEST(RunDriverTest, SevenByteAnswerAfterALongOneIsAccepted) {
 TEST(RunDriverTest, MissingDefinitionFileDeletesAnEarlierReferenceFile) {
   MemoryFileSystem files;
   files.Add("abc#.txt", "from an earlier run");
-  RunResult result = RunOnce(files, {"abc"});
+  RunOutcome result = RunOnce(files, {"abc"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.console,
             kTitle + kPrompt + "abc\n\n" + kCompiling + kError + " File not found.\n\n");
@@ -83,7 +70,7 @@ TEST(RunDriverTest, FailureAfterASoundEntryKeepsAnEarlierReferenceFile) {
   MemoryFileSystem files;
   files.Add("ABC#.TXT", "from an earlier run");
   files.Add("EP.DEF", "[snd]\r\n12000 boom\r\n[epi]\r\nthis title is far too long to keep\r\n");
-  RunResult result = RunOnce(files, {"abc"});
+  RunOutcome result = RunOnce(files, {"abc"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.console.ends_with(kError + " Episode name too long.\n\n"));
   EXPECT_EQ(files.Read("ABC#.TXT"), "from an earlier run");
@@ -93,7 +80,7 @@ TEST(RunDriverTest, DefinitionWithoutEndMarkWritesNothing) {
   MemoryFileSystem files;
   files.Add("EP.DEF", "[map]\ne1m1 \"a\"\n");
   files.Add("E1M1.MAP", "");
-  RunResult result = RunOnce(files, {"abc"});
+  RunOutcome result = RunOnce(files, {"abc"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(
       result.console.ends_with(kError + " Definition file ends without its [END] mark.\n\n"));
@@ -104,7 +91,7 @@ TEST(RunDriverTest, PresenceCheckNamesTheFirstMissingFile) {
   MemoryFileSystem files;
   files.Add("EP.DEF", "[map]\r\ne1m1 \"a\"\r\ne1m2 \"b\"\r\n[art]\r\n000 gone\r\n[end]\r\n");
   files.Add("e1m1.map", "");
-  RunResult result = RunOnce(files, {"abc"});
+  RunOutcome result = RunOnce(files, {"abc"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.console,
             kTitle + kPrompt + "abc\n\n" + kCompiling + kError + " E1M2.MAP not found.\n\n");
@@ -115,7 +102,7 @@ TEST(RunDriverTest, ProjectNameIsCapitalisedForEveryFile) {
   MemoryFileSystem files;
   files.Add("EP.DEF", kOneMap);
   files.Add("E1M1.MAP", "");
-  RunResult result = RunOnce(files, {"  abc   "});
+  RunOutcome result = RunOnce(files, {"  abc   "});
   EXPECT_EQ(result.status, 0);
   for (const char* name : {"ABC#.BAT", "ABC$.BAT", "ABC!.INI", "ABCZ.BAT"}) {
     EXPECT_TRUE(files.Has(name)) << name;
@@ -158,7 +145,7 @@ TEST(RunDriverTest, GeneratedFileFailuresNameTheFile) {
     } else {
       files.FailWritesTo(c.name);
     }
-    RunResult result = RunOnce(files, {"abc"});
+    RunOutcome result = RunOnce(files, {"abc"});
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_NE(result.console.find(kError + c.message + "\n"), std::string::npos) << c.name << "\n"
                                                                                  << result.console;

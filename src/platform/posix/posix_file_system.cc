@@ -127,7 +127,8 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
     std::string path = Resolve(name);
-    // Non-blocking, so that a FIFO of that name cannot stall the run.
+    // Non-blocking, so that a FIFO of that name cannot stall the run; the flag
+    // changes nothing for the regular files that are let through.
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) throw FileError(FileError::Operation::kOpen, name, SystemReason(errno));
     struct stat info;
@@ -135,7 +136,6 @@ class PosixFileSystem : public FileSystem {
       close(descriptor);
       throw FileError(FileError::Operation::kOpen, name, "not a file");
     }
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<PosixInputFile>(descriptor, name);
   }
 
@@ -152,6 +152,9 @@ class PosixFileSystem : public FileSystem {
   // The path of `name` with every component matched by the letter-case rule.
   std::string Resolve(const std::string& name) const {
     bool absolute = !name.empty() && name.front() == '/';
+    // A path that exists as written matches exactly in every component.
+    const std::string as_written = absolute ? name : Join(root_, name);
+    if (!name.empty() && Exists(as_written)) return as_written;
     std::string folder = absolute ? "/" : root_;
     std::size_t start = 0;
     while (start <= name.size()) {
