@@ -3,10 +3,12 @@
 #include <string>
 
 #include "driver/run_driver.h"
+#include "platform/signal_cleanup.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
   moldux::PreparePlatform();
+  moldux::InstallSignalCleanup();
   std::unique_ptr<moldux::ConsoleDevice> console = moldux::MakeSystemConsole();
   try {
     std::unique_ptr<moldux::FileSystem> files = moldux::MakeSystemFileSystem();

@@ -18,6 +18,7 @@
 
 #include "platform/piped_line_reader.h"
 #include "platform/system.h"
+#include "platform/windows/console_settings.h"
 #include "platform/windows/windows_text.h"
 
 namespace moldux {
@@ -39,19 +40,11 @@ SavedConsole& Saved() {
   return saved;
 }
 
-void RestoreConsole() {
-  SavedConsole& saved = Saved();
-  if (!saved.saved) return;
-  if (saved.output_mode_known) SetConsoleMode(saved.output, saved.output_mode);
-  if (saved.output_code_page != 0) SetConsoleOutputCP(saved.output_code_page);
-}
+void RestoreAtExit() { windows::RestoreConsoleSettings(); }
 
-BOOL WINAPI RestoreOnBreak(DWORD) {
-  RestoreConsole();
-  return FALSE;  // the default handling still ends the process
-}
-
-// Saves the console's settings once and arranges for them to come back.
+// Saves the console's settings once and arranges for them to come back at
+// exit (the console control handler of signal_cleanup puts them back on a
+// break).
 void SaveConsoleOnce() {
   SavedConsole& saved = Saved();
   if (saved.saved) return;
@@ -59,8 +52,7 @@ void SaveConsoleOnce() {
   saved.output = GetStdHandle(STD_OUTPUT_HANDLE);
   saved.output_mode_known = GetConsoleMode(saved.output, &saved.output_mode) != 0;
   saved.output_code_page = GetConsoleOutputCP();
-  std::atexit(RestoreConsole);
-  SetConsoleCtrlHandler(RestoreOnBreak, TRUE);
+  std::atexit(RestoreAtExit);
 }
 
 bool IsConsole(HANDLE handle) {
@@ -162,6 +154,13 @@ class WindowsConsole : public ConsoleDevice {
 };
 
 }  // namespace
+
+void windows::RestoreConsoleSettings() {
+  SavedConsole& saved = Saved();
+  if (!saved.saved) return;
+  if (saved.output_mode_known) SetConsoleMode(saved.output, saved.output_mode);
+  if (saved.output_code_page != 0) SetConsoleOutputCP(saved.output_code_page);
+}
 
 std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<WindowsConsole>(); }
 
