@@ -74,7 +74,7 @@ bool UnfitName(const std::string& name) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
   }
-  return HasByte(name, "/\\:&|<>^%", 9);
+  return HasByte(name, " \"*+,./:;<=>?[\\]|&^%", 20);
 }
 
 // What must hold of every text a read definition keeps: lower case, and no
@@ -118,6 +118,7 @@ void CheckDecoded(const EpisodeDefinition& definition) {
     FUZZ_REQUIRE(sound.entry_text.size() <= 14, Shown(sound.entry_text));
     FUZZ_REQUIRE(sound.entry_text.rfind(sound.number_text, 0) == 0, Shown(sound.number_text));
     FUZZ_REQUIRE(sound.number_text.size() <= 5, Shown(sound.number_text));
+    FUZZ_REQUIRE(!HasByte(sound.number_text, "\";:\r\n", 5), Shown(sound.number_text));
     FUZZ_REQUIRE(sound.sound_name.size() <= 8, Shown(sound.sound_name));
     FUZZ_REQUIRE(!UnfitName(sound.sound_name), Shown(sound.sound_name));
     FUZZ_REQUIRE(!HasLowerCase(sound.sound_name), Shown(sound.sound_name));

@@ -92,7 +92,7 @@ bool UnfitName(const std::string& name) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
   }
-  return name.find_first_of("/\\:&|<>^%") != std::string::npos;
+  return name.find_first_of(" \"*+,./:;<=>?[\\]|&^%") != std::string::npos;
 }
 
 std::string EntryMessage(const std::string& first_text, std::size_t entry,
@@ -238,7 +238,7 @@ DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
       return refuse(EntryMessage(" Sound number too low (entry", i + 1, "under SND section)"));
     }
     for (char c : sound.number_text) {
-      if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '"' || c == ';' || c == ':') {
         outcome.unreadable_sound_entry = i + 1;
         return outcome;
       }

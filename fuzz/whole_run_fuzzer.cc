@@ -151,13 +151,17 @@ std::optional<std::string> ProjectOf(const std::string& name) {
   return std::nullopt;
 }
 
+// A project name is 1 to 7 bytes without blanks, control bytes or the
+// characters that DOS names or the command interpreters cannot take, and
+// never one whose generated names are devices (in capitals here).
 bool NamesAFileHere(const std::string& project) {
   if (project.empty() || project.size() > 7) return false;
   for (char c : project) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127 || c == '/' || c == '\\' || c == ':') return false;
+    if (byte <= 32 || byte == 127) return false;
+    if (std::string_view("\"*+,./:;<=>?[\\]|&^%").find(c) != std::string_view::npos) return false;
   }
-  return true;
+  return project != "CONIN" && project != "CONOUT" && project != "CLOCK";
 }
 
 std::size_t Count(std::string_view text, std::string_view piece) {

@@ -37,7 +37,9 @@ constexpr double kLowestSoundNumber = 12000;
 // A name with a folder part or a drive would let a definition reach files
 // outside the episode's folder; control bytes and the characters that the
 // DOS and Windows command interpreters give a meaning (a second command,
-// redirection, variables) would change what the generated scripts do.
+// redirection, variables) would change what the generated scripts do; and a
+// blank, a double quote or a character that a DOS file name cannot hold
+// would break the script lines that name the file.
 bool UnfitText(std::string_view text) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -47,7 +49,14 @@ bool UnfitText(std::string_view text) {
 }
 
 bool UnfitName(std::string_view name) {
-  return UnfitText(name) || name.find_first_of("/\\:&|<>^%") != name.npos;
+  return UnfitText(name) || name.find_first_of(" \"*+,./:;<=>?[\\]|&^%") != name.npos;
+}
+
+// The number text is written as it stands: a line end or other control byte
+// (the number rule passes over some) would break its line, and a double
+// quote, ";" or ":" ends or splits it for the archiver.
+bool UnfitNumberText(std::string_view text) {
+  return UnfitText(text) || text.find_first_of("\";:") != text.npos;
 }
 
 // From character `start` (counted from 0) to the end; empty when shorter.
@@ -129,9 +138,7 @@ void DecodeSounds(std::vector<SoundEntry>& sounds) {
     if (number < kLowestSoundNumber) {
       FailEntry(" Sound number too low (entry", i + 1, "under SND section)");
     }
-    // The number text is written as it stands; a line end or other control
-    // byte in it (the number rule passes over some) would break its line.
-    if (UnfitText(sound.number_text)) {
+    if (UnfitNumberText(sound.number_text)) {
       FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)");
     }
     sound.sound_name = ToUpperAscii(Tail(sound.entry_text, kSoundNameStart));

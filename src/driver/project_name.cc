@@ -1,44 +1,82 @@
 #include "driver/project_name.h"
 
+#include <array>
+
+#include "console/number_forms.h"
+
 namespace moldux {
 
 namespace {
 
 bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-bool CanNameFile(std::string_view answer) {
+// Characters a DOS file name cannot hold, or that cmd.exe and COMMAND.COM act
+// on in a script line (a second command, a redirection, a variable).
+constexpr std::string_view kRefusedCharacters = "\"*+,./:;<=>?[\\]|&^%";
+
+// Every generated name adds one of "!", "#", "$" or "Z" to the project name;
+// these three then give CONIN$, CONOUT$ and CLOCK$, which name devices.
+constexpr std::array<std::string_view, 3> kDeviceStems = {"conin", "conout", "clock"};
+
+struct ParsedAnswer {
+  std::string answer;
+  std::string fault;  // empty when the answer is accepted
+};
+
+// Why `answer` cannot be the stem of the generated names, or empty.
+std::string NameFault(const std::string& answer) {
   for (char c : answer) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127 || c == '/' || c == '\\' || c == ':') return false;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) return "a project name cannot hold a control character";
+    if (c == ' ') return "a project name cannot hold a blank";
+    if (kRefusedCharacters.find(c) != std::string_view::npos) {
+      return std::string("a project name cannot hold \"") + c + "\"";
+    }
   }
-  return true;
+  const std::string lower = ToLowerAscii(answer);
+  for (std::string_view stem : kDeviceStems) {
+    if (lower == stem)
+      return "\"" + answer + "\" would name the device " + ToUpperAscii(lower) + "$";
+  }
+  return "";
+}
+
+ParsedAnswer Parse(std::string_view line) {
+  std::size_t position = 0;
+  while (position < line.size() && IsLeadingSpace(line[position])) ++position;
+  ParsedAnswer parsed;
+  if (position < line.size() && line[position] == '"') {
+    const std::size_t close = line.find('"', position + 1);
+    parsed.answer = std::string(line.substr(position + 1, close == std::string_view::npos
+                                                              ? std::string_view::npos
+                                                              : close - position - 1));
+    if (close != std::string_view::npos) {
+      for (std::size_t rest = close + 1; rest < line.size(); ++rest) {
+        if (!IsLeadingSpace(line[rest])) {
+          parsed.fault = "nothing may follow the closing quote of a project name";
+          return parsed;
+        }
+      }
+    }
+  } else {
+    const std::string_view rest = line.substr(position);
+    const std::size_t end = rest.find_last_not_of(' ');
+    parsed.answer =
+        end == std::string_view::npos ? std::string() : std::string(rest.substr(0, end + 1));
+  }
+  parsed.fault = NameFault(parsed.answer);
+  return parsed;
 }
 
 }  // namespace
 
 std::optional<std::string> ParseProjectAnswer(std::string_view line) {
-  std::size_t position = 0;
-  while (position < line.size() && IsLeadingSpace(line[position])) ++position;
-  std::string answer;
-  if (position < line.size() && line[position] == '"') {
-    std::size_t close = line.find('"', position + 1);
-    answer = std::string(line.substr(position + 1, close == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : close - position - 1));
-    if (close != std::string_view::npos) {
-      for (std::size_t rest = close + 1; rest < line.size(); ++rest) {
-        if (!IsLeadingSpace(line[rest])) return std::nullopt;
-      }
-    }
-  } else {
-    std::string_view rest = line.substr(position);
-    if (rest.find(',') != std::string_view::npos) return std::nullopt;
-    std::size_t end = rest.find_last_not_of(' ');
-    answer = end == std::string_view::npos ? std::string() : std::string(rest.substr(0, end + 1));
-  }
-  if (!CanNameFile(answer)) return std::nullopt;
-  return answer;
+  ParsedAnswer parsed = Parse(line);
+  if (!parsed.fault.empty()) return std::nullopt;
+  return std::move(parsed.answer);
 }
+
+std::string ProjectAnswerFault(std::string_view line) { return Parse(line).fault; }
 
 std::string AskProjectName(ConsoleOutput& console) {
   for (;;) {

@@ -17,10 +17,19 @@ inline constexpr std::size_t kMaxProjectNameLength = 7;
 // skipped; a double quote starts a quoted answer that runs to the next quote
 // (or the end), after which only blanks, tabs and line feeds may follow;
 // otherwise the answer runs to the end of the line without its trailing
-// blanks, and a comma rejects it. An answer holding "/", "\", ":" or a
-// control byte is rejected too, as it could not name a file in the current
-// folder. Returns nullopt for a rejected answer.
+// blanks. The answer is the stem of every generated name, so it is rejected
+// when it holds a blank, a control byte or one of " * + , . / : ; < = > ? [
+// \ ] | & ^ % (a DOS file name cannot hold them, or the command interpreters
+// would act on them in the scripts), and when it is conin, conout or clock in
+// any letter case (a generated name would then be a device). Returns nullopt
+// for a rejected answer. Neither the empty answer nor the length is refused
+// here: the run decides what they mean.
 std::optional<std::string> ParseProjectAnswer(std::string_view line);
+
+// Why ParseProjectAnswer rejects `line`, in lower-case words without a
+// prefix (for example `a project name cannot hold "|"`); empty when it
+// accepts the line.
+std::string ProjectAnswerFault(std::string_view line);
 
 // Shows the prompt and reads answers until one is accepted ("Redo from start"
 // after each rejected one). The end of the input counts as an empty answer.

@@ -50,7 +50,6 @@ TEST(EntryDecoderTest, SplitsMapEntries) {
       {"e1m1 \"t\" \"s\"", "E1M1", "t", "\"s\""},   // a third quote belongs to the song
       {"e1m1 \"t\" s g", "E1M1", "t", "s g"},
       {"\"title\"", "", "title", ""},           // no blank: no map file name
-      {"e1\"x y\" s", "E1\"X", "x y", "s"},     // the first blank lies in the title
       {"abcdefgh \"t\"", "ABCDEFGH", "t", ""},  // eight characters pass
       {"m \"" + std::string(25, 'x') + "\"", "M", std::string(25, 'x'), ""},
   };
@@ -115,6 +114,33 @@ const FailureCase kFailureCases[] = {
     {"map file name with a drive",
      {{"c:e1 \"t\""}, {}, {}},
      " Filename incorrect (entry 1 under MAP section)"},
+    {"first blank inside the title",  // the map file name would hold a double quote
+     {{"e1\"x y\" s"}, {}, {}},
+     " Filename incorrect (entry 1 under MAP section)"},
+    {"map file name with an extension",
+     {{"e1m1.map \"t\""}, {}, {}},
+     " Filename incorrect (entry 1 under MAP section)"},
+    {"art file name with a blank",
+     {{kMap}, {"000 crypt ar"}, {}},
+     " Filename incorrect (entry 1 under ART section)"},
+    {"TILES name with a blank",
+     {{kMap}, {"00  ramp"}, {}},
+     " Filename incorrect (entry 1 under ART section)"},
+    {"sound name with a double quote",
+     {{kMap}, {}, {"12000 ho\"wl"}},
+     " Filename incorrect (entry 1 under SND section)"},
+    {"sound number with a semicolon",
+     {{kMap}, {}, {"2e4;x a"}},
+     " Sound number unreadable (entry 1 under SND section)"},
+    {"sound number with a double quote",
+     {{kMap}, {}, {"2e4\" a"}},
+     " Sound number unreadable (entry 1 under SND section)"},
+    {"sound number with a colon",
+     {{kMap}, {}, {"2e4:x a"}},
+     " Sound number unreadable (entry 1 under SND section)"},
+    {"a low number is reported before its text",
+     {{kMap}, {}, {"1e3;x a"}},
+     " Sound number too low (entry 1 under SND section)"},
     {"no title", {{kMap, kMap, "e1m3 song"}, {}, {}}, " MAP title (entry 3 under MAP section)"},
     {"one quote", {{"e1m1 \"title song"}, {}, {}}, " MAP title (entry 1 under MAP section)"},
     {"title of 26",

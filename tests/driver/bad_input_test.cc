@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/memory_file_system.h"
 #include "support/run_once.h"
@@ -15,10 +16,11 @@ using testing::MemoryFileSystem;
 using testing::ErrorMessage;
 using testing::RunOutcome;
 
-RunOutcome RunDefinition(MemoryFileSystem& files, const std::string& definition) {
+RunOutcome RunDefinition(MemoryFileSystem& files, const std::string& definition,
+                         std::vector<std::string> typed = {"abc"}) {
   files.Add("EP.DEF", definition);
   for (const char* name : {"E1M1.MAP", "ART1.ART", "BOOM.RAW"}) files.Add(name, "x");
-  return testing::RunOnce(files);
+  return testing::RunOnce(files, std::move(typed));
 }
 
 const std::string kMap = "[map]\r\ne1m1 \"one\"\r\n";
@@ -107,6 +109,71 @@ TEST(BadInputTest, DefinitionsThatAreAccepted) {
     const RunOutcome outcome = RunDefinition(files, c.definition);
     EXPECT_EQ(outcome.status, 0) << c.what << "\n" << ErrorMessage(outcome);
     EXPECT_NE(files.Read("ABC!.INI").find(c.in_ini), std::string::npos) << c.what;
+  }
+}
+
+// Every character a DOS file name cannot hold or the command interpreters act
+// on, in each kind of name. A comma reaches an entry only through a quoted
+// field, and a map file name ends at its first blank.
+TEST(BadInputTest, NamesThatTheScriptsCannotCarry) {
+  struct Case {
+    std::string what;
+    std::string definition;
+    std::string message;
+  };
+  std::vector<Case> cases;
+  for (char c : std::string(" \"*+,./:;<=>?[\\]|&^%")) {
+    const std::string shown = std::string("\"") + c + "\"";
+    auto entry = [c](std::string text) {
+      return c == ',' ? "\"" + text + "\"\r\n" : text + "\r\n";
+    };
+    if (c != ' ') {
+      const std::string map = std::string("e1") + c + "m1 " + (c == ',' ? "" : "\"one\"");
+      cases.push_back({"map name with " + shown, "[map]\r\n" + entry(map) + "[end]\r\n",
+                       " Filename incorrect (entry 1 under MAP section)"});
+    }
+    cases.push_back({"art name with " + shown,
+                     kMap + "[art]\r\n" + entry(std::string("000 a") + c + "b") + "[end]\r\n",
+                     " Filename incorrect (entry 1 under ART section)"});
+    cases.push_back({"TILES name with " + shown,
+                     kMap + "[art]\r\n" + entry(std::string("0") + c + "0 art1") + "[end]\r\n",
+                     " Filename incorrect (entry 1 under ART section)"});
+    cases.push_back({"sound name with " + shown,
+                     kMap + "[snd]\r\n" + entry(std::string("12000 a") + c + "b") + "[end]\r\n",
+                     " Filename incorrect (entry 1 under SND section)"});
+  }
+  for (const char* number : {"2e4;x", "2e4\"", "2e4:x", "2e4 \""}) {
+    cases.push_back({std::string("sound number ") + number,
+                     kMap + "[snd]\r\n" + number + " boom\r\n[end]\r\n",
+                     " Sound number unreadable (entry 1 under SND section)"});
+  }
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    const RunOutcome outcome = RunDefinition(files, c.definition);
+    EXPECT_EQ(outcome.status, 1) << c.what;
+    EXPECT_EQ(ErrorMessage(outcome), c.message) << c.what;
+    EXPECT_FALSE(files.Has("ABC!.INI")) << c.what;
+  }
+}
+
+// An answer the scripts cannot carry is refused at the prompt like a comma
+// outside quotes: "Redo from start", then the next answer is taken.
+TEST(BadInputTest, ProjectNamesThatAreRefused) {
+  const char* const refused[] = {
+      "r&d", "50%",  "a|b",     "a>b",     "a<b",  "^x",    "a\"b",   "my ep", "a.b",
+      "*",   "..",   "\"a,b\"", "a,b",     "a+b",  "a;b",   "a=b",    "a?b",   "[a]",
+      "a/b", "a\\b", "c:x",     "a\x1b]2", "a\tb", "conin", "Conout", "CLOCK", "\"clock\"",
+  };
+  const std::string prompt = "  Enter project name (max 7 characters)? ";
+  for (const char* answer : refused) {
+    MemoryFileSystem files;
+    const RunOutcome outcome = RunDefinition(files, kMap + "[end]\r\n", {answer, "ok"});
+    EXPECT_EQ(outcome.status, 0) << answer;
+    EXPECT_EQ(outcome.reads, 2) << answer;
+    EXPECT_NE(outcome.console.find("\nRedo from start\n" + prompt + "ok\n"), std::string::npos)
+        << answer << "\n"
+        << outcome.console;
+    EXPECT_TRUE(files.Has("OK!.INI")) << answer;
   }
 }
 

@@ -14,22 +14,71 @@ TEST(ParseProjectAnswerTest, FollowsTheAnswerRules) {
       {"abc", "abc"},
       {"  abc   ", "abc"},
       {"\t\tabc", "abc"},
-      {"\"a,b\"", "a,b"},
-      {"  \"x y\"  \t", "x y"},
+      {"  \"xy\"  \t", "xy"},
       {"\"open", "open"},
       {"", ""},
       {"    ", ""},
+      {"\"\"", ""},
       {"MyEp", "MyEp"},
       {"toolongname", "toolongname"},  // the run, not the parser, refuses length
+      // Characters DOS names hold that the command interpreters leave alone.
+      {"a!#$'()", "a!#$'()"},
+      {"-@_`{}~", "-@_`{}~"},
+      {"\xe9t\xe9", "\xe9t\xe9"},
+      // The device names that every suffix turns into ordinary file names.
+      {"con", "con"},
+      {"nul", "nul"},
+      {"com1", "com1"},
+      {"lpt9", "lpt9"},
+      {"conin1", "conin1"},
+      {"clocks", "clocks"},
   };
   for (auto [line, answer] : accepted) {
     std::optional<std::string> parsed = ParseProjectAnswer(line);
     ASSERT_TRUE(parsed.has_value()) << line;
     EXPECT_EQ(*parsed, answer) << line;
+    EXPECT_EQ(ProjectAnswerFault(line), "") << line;
   }
-  const char* rejected[] = {"a,b", "abc,",  "\"ab\"c", "\"ab\" ,", "a/b",    "..\\x",
-                            "c:x", "ab\tc", "abc\t",   "a\x7f",    "\"a/b\""};
-  for (const char* line : rejected) EXPECT_FALSE(ParseProjectAnswer(line).has_value()) << line;
+  const std::pair<const char*, const char*> rejected[] = {
+      {"a,b", "a project name cannot hold \",\""},
+      {"abc,", "a project name cannot hold \",\""},
+      {"\"a,b\"", "a project name cannot hold \",\""},
+      {"\"ab\"c", "nothing may follow the closing quote of a project name"},
+      {"\"ab\" ,", "nothing may follow the closing quote of a project name"},
+      {"a/b", "a project name cannot hold \"/\""},
+      {"..\\x", "a project name cannot hold \".\""},
+      {"c:x", "a project name cannot hold \":\""},
+      {"ab\tc", "a project name cannot hold a control character"},
+      {"abc\t", "a project name cannot hold a control character"},
+      {"a\x7f", "a project name cannot hold a control character"},
+      {"\"a/b\"", "a project name cannot hold \"/\""},
+      {"my ep", "a project name cannot hold a blank"},
+      {"\" ab\"", "a project name cannot hold a blank"},
+      {"a\"b", "a project name cannot hold \"\"\""},
+      {"r&d", "a project name cannot hold \"&\""},
+      {"50%", "a project name cannot hold \"%\""},
+      {"a|b", "a project name cannot hold \"|\""},
+      {"a>b", "a project name cannot hold \">\""},
+      {"a<b", "a project name cannot hold \"<\""},
+      {"^x", "a project name cannot hold \"^\""},
+      {"a.b", "a project name cannot hold \".\""},
+      {"*", "a project name cannot hold \"*\""},
+      {"a+b", "a project name cannot hold \"+\""},
+      {"a;b", "a project name cannot hold \";\""},
+      {"a=b", "a project name cannot hold \"=\""},
+      {"a?", "a project name cannot hold \"?\""},
+      {"[a]", "a project name cannot hold \"[\""},
+      {"a]", "a project name cannot hold \"]\""},
+      {"conin", "\"conin\" would name the device CONIN$"},
+      {"ConOut", "\"ConOut\" would name the device CONOUT$"},
+      {"  CLOCK ", "\"CLOCK\" would name the device CLOCK$"},
+      {"\"clock\"", "\"clock\" would name the device CLOCK$"},
+      {"conin, long", "a project name cannot hold \",\""},
+  };
+  for (auto [line, fault] : rejected) {
+    EXPECT_FALSE(ParseProjectAnswer(line).has_value()) << line;
+    EXPECT_EQ(ProjectAnswerFault(line), fault) << line;
+  }
 }
 
 TEST(AskProjectNameTest, RejectedAnswersAskAgainAndInputEndIsEmpty) {
