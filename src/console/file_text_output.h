@@ -1,9 +1,13 @@
-// A generated file being written: created (or emptied) when it is opened, its
-// text collected in memory and handed to the file system in one write when it
-// is closed. Line ends are CR LF; nothing is added at the end.
+// A generated file being written. Its text is collected in memory and handed
+// to a new version of the file (see OutputFile) a chunk at a time, so that
+// memory stays bounded however long the file grows; a file shorter than a
+// chunk takes a single write. The file's name changes only when it is closed:
+// then it holds the whole text. Destroyed without Close, the earlier file of
+// that name stays as it was. Line ends are CR LF; nothing is added at the end.
 #ifndef MOLDUX_CONSOLE_FILE_TEXT_OUTPUT_H_
 #define MOLDUX_CONSOLE_FILE_TEXT_OUTPUT_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,18 +19,24 @@ namespace moldux {
 
 class FileTextOutput : public TextOutput {
  public:
-  // Creates or empties the file. Throws FileError when it cannot be created.
+  // The text collected before it is handed to the file.
+  static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+
+  // Starts a new version of the file. Throws FileError when it cannot be
+  // created (the name is a folder, say).
   FileTextOutput(FileSystem& files, const std::string& name);
 
-  // Writes the collected text and closes the file; further calls do nothing.
-  // Throws FileError when the text could not be written in full.
+  // Writes the rest of the text and puts the file in place; further calls do
+  // nothing. Throws FileError when the text could not be written in full.
+  // After a failed write, text given to the output is dropped.
   void Close();
 
-  // The text written so far.
+  // The text not yet handed to the file: all of it while it stays under
+  // kChunkSize and the file is open.
   const std::string& Text() const { return text_; }
 
  protected:
-  void Emit(std::string_view bytes) override { text_.append(bytes); }
+  void Emit(std::string_view bytes) override;
   std::string_view LineEnd() const override { return "\r\n"; }
 
  private:

@@ -1,6 +1,7 @@
 #include "driver/run_driver.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -33,8 +34,15 @@ struct RunState {
   EpisodeDefinition definition;
   std::optional<OutputNames> names;
   FieldReader definition_reader;
+  // Set once the run comes to the reference file, whether or not it could
+  // be created: from then on the end steps may delete the file of its name.
+  bool reference_reached = false;
   std::unique_ptr<FileTextOutput> reference_output;
+  // Set once the error line is shown; a run shows at most one.
+  bool failed = false;
 };
+
+const char* const kOutOfMemory = " Out of memory.";
 
 // The message for a generated or measured file that failed, naming it.
 std::string FileFailureMessage(const FileError& error) {
@@ -68,21 +76,24 @@ class RunDriver {
       state.project_name = AskProjectName(console_);
       console_.EndLine();
       if (state.project_name.size() > kMaxProjectNameLength) continue;
-      if (state.project_name.empty()) return EndRun(state, 0);
+      if (state.project_name.empty()) return EndRun(state);
 
-      int status = 0;
       try {
         Compile(state);
       } catch (const RunFailure& failure) {
-        ReportFailure(failure.Message());
-        status = 1;
+        ReportFailure(state, failure.Message());
+      } catch (const std::bad_alloc&) {
+        ReportFailure(state, kOutOfMemory);
       }
-      return EndRun(state, status);
+      return EndRun(state);
     }
   }
 
  private:
-  void ReportFailure(const std::string& message) {
+  // Shows the error line with `message`, unless the run has shown one.
+  void ReportFailure(RunState& state, const std::string& message) {
+    if (state.failed) return;
+    state.failed = true;
     ErrorLine(console_);
     console_.WriteText(message);
     console_.EndLine();
@@ -134,6 +145,7 @@ class RunDriver {
     WriteLaunchScript(definition, names, files_, clock_);
     WriteMapEditorScript(definition, names, files_, clock_);
     if (!definition.sounds.empty()) WriteSoundResourceScript(definition, names, files_);
+    state.reference_reached = true;
     state.reference_output = OpenReferenceFile(definition, names, files_, clock_);
     WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
@@ -141,25 +153,35 @@ class RunDriver {
     WriteZipScript(definition, names, files_);
   }
 
-  // The end steps: close the reference output and delete the reference file
-  // when it holds neither sounds nor quotes.
-  int EndRun(RunState& state, int status) {
+  // The end steps. The reference file is deleted when it would hold neither
+  // sounds nor quotes, without being written first, and only by a run that
+  // came to it; otherwise it is closed, which puts it in place. Returns the
+  // exit status.
+  int EndRun(RunState& state) {
     console_.EndLine();
-    if (state.reference_output) {
+    const bool reference_unused =
+        state.definition.quote_files_processed == 0 && state.definition.sounds.empty();
+    if (state.reference_output && !reference_unused) {
       try {
         state.reference_output->Close();
       } catch (const FileError& error) {
-        ReportFailure(FileFailureMessage(error));
-        console_.EndLine();
-        status = 1;
+        if (!state.failed) {
+          ReportFailure(state, FileFailureMessage(error));
+          console_.EndLine();
+        }
+      } catch (const std::bad_alloc&) {
+        if (!state.failed) {
+          ReportFailure(state, kOutOfMemory);
+          console_.EndLine();
+        }
       }
     }
+    state.reference_output.reset();
     state.definition_reader.CloseFile();
-    if (state.project_name.empty()) return status;
-    if (state.definition.quote_files_processed == 0 && state.definition.sounds.empty()) {
+    if (state.reference_reached && reference_unused) {
       files_.Delete(ReferenceFileName(state.project_name));
     }
-    return status;
+    return state.failed ? 1 : 0;
   }
 
   ConsoleOutput& console_;

@@ -83,8 +83,10 @@ bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
     ReadQuotes(reader, ini, reference_output);
   } catch (const EndOfInput&) {
     // Ended before its [end] mark: what was read stays.
-  } catch (const FileError&) {
-    // Unreadable from here on: what was read stays.
+  } catch (const FileError& error) {
+    // Unreadable from here on: what was read stays. A generated file that
+    // cannot be written ends the run.
+    if (error.operation() != FileError::Operation::kRead) throw;
   } catch (const NumberError&) {
     // A message number beyond reading ends the file like its end would.
   }

@@ -14,7 +14,8 @@ namespace moldux {
 // `reference_output`. Returns false, having written nothing, when the file
 // cannot be opened; true otherwise. A quote file that ends before its [end]
 // mark, fails to read, or holds a message number that cannot be read ends
-// there silently: what was written stays.
+// there silently: what was written stays. A failed write of `ini` or
+// `reference_output` is thrown (FileError, kWrite).
 bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
                       TextOutput& reference_output, FileSystem& files);
 

@@ -1,5 +1,5 @@
 // The files of the current folder, as the run sees them: opened for reading,
-// created (or emptied) for writing, deleted. Names are matched without regard
+// written as new versions put in place whole, deleted. Names are matched without regard
 // to ASCII letter case on every system: an exact match wins, otherwise the
 // first entry of the folder, in byte order of names, that differs only in case.
 // A name may carry a folder part (the definition file); each component is then
@@ -47,16 +47,26 @@ class InputFile {
   virtual std::uint64_t Length() = 0;
 };
 
-// A file created (or emptied) for writing. Its whole content is handed over
-// at once and written with a single write; destroying it without that leaves
-// the file as it is (empty, when nothing was written).
+// A new version of a file, written in pieces and put in place whole. The
+// bytes go to a temporary file of its own in the same folder, created for
+// this version alone; Commit then puts it in place of the file's name in one
+// step, so that the name always holds either the earlier file or the whole
+// new one. Destroying it without Commit (a failed write, an exception on the
+// way) removes the temporary file and leaves the earlier file as it was.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
 
-  // Writes all of `bytes` and closes the file. Throws FileError (kWrite)
-  // when not every byte reached the file or the close failed.
-  virtual void WriteAndClose(std::string_view bytes) = 0;
+  // Appends `bytes` to the new version. Throws FileError (kWrite) when not
+  // every byte reached the temporary file.
+  virtual void Write(std::string_view bytes) = 0;
+
+  // Closes the new version and puts it in place of the name; whatever held
+  // the name before (a file, a link, anything but a folder) is replaced, not
+  // written through. Call it once, after the last Write. Throws FileError
+  // (kWrite) when the file could not be completed or put in place; the
+  // earlier file then stays.
+  virtual void Commit() = 0;
 };
 
 class FileSystem {
@@ -67,8 +77,10 @@ class FileSystem {
   // a name the system refuses throws FileError (kOpen).
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& name) = 0;
 
-  // Creates the file, or empties it when it exists (under any letter case, in
-  // which case it keeps its name). Throws FileError (kCreate) on failure.
+  // Starts a new version of the file `name` (see OutputFile). Nothing under
+  // the name changes until it is committed; an existing file under any letter
+  // case keeps its name. Throws FileError (kCreate) when the name is a folder
+  // or the temporary file cannot be created.
   virtual std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) = 0;
 
   // Deletes the file when it exists; its absence, or a failure, is silent.

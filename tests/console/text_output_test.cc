@@ -23,12 +23,17 @@ TEST(FileTextOutputTest, LinesEndWithCrLfAndNothingIsAddedAtTheEnd) {
   EXPECT_EQ(files.Read("A.TXT"), "\r\n\r\n\r\n");
 }
 
-TEST(FileTextOutputTest, FileIsCreatedWhenOpenedAndWrittenWhenClosed) {
+TEST(FileTextOutputTest, EarlierFileStaysUntilTheNewOneIsClosed) {
   MemoryFileSystem files;
   files.Add("a.txt", "old content");
+  {
+    FileTextOutput dropped(files, "A.TXT");
+    dropped.WriteText("lost");
+  }
+  EXPECT_EQ(files.Read("a.txt"), "old content");
   FileTextOutput out(files, "A.TXT");
-  EXPECT_EQ(files.Read("a.txt"), "");  // emptied at once
   out.WriteText("new");
+  EXPECT_EQ(files.Read("a.txt"), "old content");
   out.Close();
   out.Close();  // a second close does nothing
   EXPECT_EQ(files.Read("a.txt"), "new");

@@ -1,6 +1,6 @@
 // Whole runs on the disk with something in the way: a folder where a file
-// should be written, a link to a full device, broken definition and quote
-// files. Each case checks the message, the exit status, that every file
+// should be written, a limit on the size of files, broken definition and
+// quote files. Each case checks the message, the exit status, that every file
 // written before the failure is complete, and that no file is left open.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "support/limited_run.h"
 #include "support/memory_file_system.h"
 #include "support/run_once.h"
 #include "support/temp_folder.h"
@@ -58,52 +59,32 @@ RunOutcome RunIn(const TempFolder& folder, const std::string& definition = "ep.d
 const std::vector<std::string> kCreationOrder = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT",
                                                  "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"};
 
-class GeneratedFileFaultTest : public ::testing::TestWithParam<bool> {
- protected:
-  // The files of a run that nothing disturbed.
-  static std::map<std::string, std::string> CleanRun() {
-    TempFolder folder;
-    WriteEpisode(folder);
-    EXPECT_EQ(RunIn(folder).status, 0);
-    return folder.Files();
-  }
-};
+// The files of a run that nothing disturbed.
+std::map<std::string, std::string> CleanRun() {
+  TempFolder folder;
+  WriteEpisode(folder);
+  EXPECT_EQ(RunIn(folder).status, 0);
+  return folder.Files();
+}
 
-// With a folder (false) or a link to /dev/full (true) in the place of each
-// generated file in turn.
-TEST_P(GeneratedFileFaultTest, FailureNamesTheFileAndKeepsEarlierFilesComplete) {
-  const bool full_device = GetParam();
-#ifdef _WIN32
-  if (full_device) GTEST_SKIP() << "needs a link to /dev/full, which Windows does not have";
-#endif
+// A folder in the place of each generated file in turn.
+TEST(GeneratedFileFaultTest, FolderUnderAGeneratedNameIsNamedAndEarlierFilesStayComplete) {
   const auto clean = CleanRun();
   for (std::size_t k = 0; k < kCreationOrder.size(); ++k) {
     const std::string& blocked = kCreationOrder[k];
     SCOPED_TRACE(blocked);
     TempFolder folder;
     WriteEpisode(folder);
-    if (full_device) {
-      fs::create_symlink("/dev/full", folder.Path() / blocked);
-    } else {
-      fs::create_directory(folder.Path() / blocked);
-    }
+    fs::create_directory(folder.Path() / blocked);
     const RunOutcome outcome = RunIn(folder);
     EXPECT_EQ(outcome.status, 1);
-    const std::string message =
-        full_device ? " Cannot write " + blocked + " in full." : " Cannot create " + blocked + ".";
-    EXPECT_NE(outcome.console.find(kError + message + "\n"), std::string::npos) << outcome.console;
-
-    // The reference file is written when the run ends, whatever happened after
-    // it was created; so only with /dev/full in its place do the later files
-    // all exist.
-    const bool reference_blocked = blocked == "ABC#.TXT";
+    EXPECT_EQ(testing::ErrorMessage(outcome), " Cannot create " + blocked + ".");
     for (std::size_t i = 0; i < kCreationOrder.size(); ++i) {
       const std::string& name = kCreationOrder[i];
       if (i == k) continue;
-      const bool written = i < k || (reference_blocked && full_device);
-      if (!written) {
+      if (i > k) {
         EXPECT_FALSE(folder.Has(name)) << name << " should not be written";
-      } else if (name == "ABC#.TXT" && blocked == "ABC!.INI" && !full_device) {
+      } else if (name == "ABC#.TXT" && blocked == "ABC!.INI") {
         // The INI could not be created, so no quote block reached the file.
         EXPECT_TRUE(clean.at(name).starts_with(folder.Read(name))) << name;
         EXPECT_EQ(folder.Read(name).find("MAP 1"), std::string::npos);
@@ -114,10 +95,61 @@ TEST_P(GeneratedFileFaultTest, FailureNamesTheFileAndKeepsEarlierFilesComplete) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderOrFullDevice, GeneratedFileFaultTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("FullDevice") : std::string("Folder");
-                         });
+#ifndef _WIN32
+// Under a file-size limit each write beyond it fails, as on a full disk. For
+// limits on both sides of each file's length: the first file too long for
+// the limit is named in the one error line; files written before it are
+// new and whole, every other file keeps its earlier content, and no
+// temporary file is left behind.
+TEST(GeneratedFileFaultTest, FailedWriteKeepsTheEarlierFile) {
+  const auto clean = CleanRun();
+  // The order in which the files reach the disk: the reference file is put
+  // in place when the run ends.
+  const std::vector<std::string> write_order = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC!.INI",
+                                                "ABC!.BAT", "ABCZ.BAT", "ABC#.TXT"};
+  std::vector<std::uint64_t> limits = {0};
+  for (const std::string& name : write_order) {
+    limits.push_back(clean.at(name).size() - 1);
+    limits.push_back(clean.at(name).size());
+  }
+  for (std::uint64_t limit : limits) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    TempFolder folder;
+    WriteEpisode(folder);
+    for (const std::string& name : write_order) folder.Write(name, "earlier " + name);
+    const auto before = folder.Files();
+    const RunOutcome outcome = testing::RunUnderFileSizeLimit(folder.PathText(), limit);
+
+    std::size_t failing = 0;
+    while (failing < write_order.size() && clean.at(write_order[failing]).size() <= limit) {
+      ++failing;
+    }
+    const bool reference_reached = failing >= 3;  // the sound script was written
+    if (failing == write_order.size()) {
+      EXPECT_EQ(outcome.status, 0) << outcome.console;
+      EXPECT_EQ(folder.Files(), clean);
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(testing::ErrorMessage(outcome),
+              " Cannot write " + write_order[failing] + " in full.");
+    std::size_t error_lines = 0;
+    for (std::size_t at = 0; (at = outcome.console.find(kError, at)) != std::string::npos; ++at) {
+      ++error_lines;
+    }
+    EXPECT_EQ(error_lines, 1u) << outcome.console;
+    const auto after = folder.Files();
+    EXPECT_EQ(after.size(), before.size()) << "a temporary file was left";
+    for (std::size_t i = 0; i < write_order.size(); ++i) {
+      const std::string& name = write_order[i];
+      const bool reference_kept =
+          name == "ABC#.TXT" && reference_reached && clean.at(name).size() <= limit;
+      const bool written = i < failing || reference_kept;
+      EXPECT_EQ(folder.Read(name), written ? clean.at(name) : before.at(name)) << name;
+    }
+  }
+}
+#endif
 
 TEST(DefinitionFileFaultTest, EachProblemEndsTheRunWithoutWritingAnything) {
   struct Case {

@@ -56,14 +56,14 @@ TEST(RunDriverTest, SevenByteAnswerAfterALongOneIsAccepted) {
   EXPECT_TRUE(files.Has("SEVEN77!.INI"));
 }
 
-TEST(RunDriverTest, MissingDefinitionFileDeletesAnEarlierReferenceFile) {
+TEST(RunDriverTest, MissingDefinitionFileKeepsAnEarlierReferenceFile) {
   MemoryFileSystem files;
   files.Add("abc#.txt", "from an earlier run");
   RunOutcome result = RunOnce(files, {"abc"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.console,
             kTitle + kPrompt + "abc\n\n" + kCompiling + kError + " File not found.\n\n");
-  EXPECT_FALSE(files.Has("ABC#.TXT"));
+  EXPECT_EQ(files.Read("ABC#.TXT"), "from an earlier run");
 }
 
 TEST(RunDriverTest, FailureAfterASoundEntryKeepsAnEarlierReferenceFile) {

@@ -42,8 +42,11 @@ TEST(FolderFileSystemTest, CreatingAnExistingFileKeepsItsName) {
   testing::TempFolder folder;
   folder.Write("abc#.bat", "old content that is longer");
   auto files = MakeFolderFileSystem(folder.PathText());
-  files->CreateForWriting("ABC#.BAT")->WriteAndClose("new");
-  files->CreateForWriting("NEW!.INI")->WriteAndClose("x");
+  for (auto [name, bytes] : {std::pair{"ABC#.BAT", "new"}, std::pair{"NEW!.INI", "x"}}) {
+    auto file = files->CreateForWriting(name);
+    file->Write(bytes);
+    file->Commit();
+  }
   const auto names = folder.Files();
   EXPECT_EQ(names.size(), 2u);
   EXPECT_EQ(names.at("abc#.bat"), "new");

@@ -31,14 +31,21 @@ class MemoryInputFile : public InputFile {
   std::size_t position_ = 0;
 };
 
+// Collects the new version and stores it under the name on Commit, like the
+// real temporary file and rename; dropped before that, it changes nothing.
 class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem& owner, std::string key, std::string name, bool failing)
       : owner_(owner), key_(std::move(key)), name_(std::move(name)), failing_(failing) {}
 
-  void WriteAndClose(std::string_view bytes) override {
+  void Write(std::string_view bytes) override {
     if (failing_) throw FileError(FileError::Operation::kWrite, name_, "No space left on device");
-    owner_.files_[key_] = std::string(bytes);
+    bytes_.append(bytes);
+  }
+
+  void Commit() override {
+    if (failing_) throw FileError(FileError::Operation::kWrite, name_, "No space left on device");
+    owner_.files_[key_] = std::move(bytes_);
   }
 
  private:
@@ -46,6 +53,7 @@ class MemoryOutputFile : public OutputFile {
   std::string key_;
   std::string name_;
   bool failing_;
+  std::string bytes_;
 };
 
 std::string MemoryFileSystem::Key(const std::string& name) const {
@@ -102,7 +110,6 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenForReading(const std::string& n
 std::unique_ptr<OutputFile> MemoryFileSystem::CreateForWriting(const std::string& name) {
   std::string key = Key(name);
   if (folders_.count(key)) throw FileError(FileError::Operation::kCreate, name, "Is a directory");
-  files_[key].clear();
   return std::make_unique<MemoryOutputFile>(*this, key, name,
                                             failing_.count(ToUpperAscii(name)) > 0);
 }

@@ -1,7 +1,8 @@
 // An in-memory folder for tests: files are byte strings, names are matched
 // without regard to ASCII letter case like the real file systems, and single
 // names can be made to behave like a folder (cannot be opened or created) or
-// like a full disk (created, but every write fails).
+// like a full disk (created, but every write fails). A file written takes its
+// name only when committed, as on the disk.
 #ifndef MOLDUX_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 #define MOLDUX_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 

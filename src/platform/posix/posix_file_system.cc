@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/temporary_name.h"
 
 namespace moldux {
 
@@ -90,35 +91,50 @@ class PosixInputFile : public InputFile {
   std::string name_;
 };
 
+// A new version of a file in its temporary file `temporary_path`, put in
+// place of `final_path` by rename, which replaces the directory entry (a
+// link stays untouched where it points) in one step.
 class PosixOutputFile : public OutputFile {
  public:
-  PosixOutputFile(int descriptor, std::string name)
-      : descriptor_(descriptor), name_(std::move(name)) {}
+  PosixOutputFile(int descriptor, std::string name, std::string temporary_path,
+                  std::string final_path)
+      : descriptor_(descriptor),
+        name_(std::move(name)),
+        temporary_path_(std::move(temporary_path)),
+        final_path_(std::move(final_path)) {}
+
   ~PosixOutputFile() override {
     if (descriptor_ >= 0) close(descriptor_);
+    if (!committed_) unlink(temporary_path_.c_str());
   }
 
-  void WriteAndClose(std::string_view bytes) override {
-    int descriptor = descriptor_;
-    descriptor_ = -1;
+  void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t put = write(descriptor, bytes.data(), bytes.size());
+      ssize_t put = write(descriptor_, bytes.data(), bytes.size());
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        int error = put < 0 ? errno : ENOSPC;
-        close(descriptor);
-        throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
-      }
+      if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
       bytes.remove_prefix(static_cast<std::size_t>(put));
     }
-    if (close(descriptor) != 0) {
-      throw FileError(FileError::Operation::kWrite, name_, SystemReason(errno));
-    }
+  }
+
+  void Commit() override {
+    int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (close(descriptor) != 0) Fail(errno);
+    if (rename(temporary_path_.c_str(), final_path_.c_str()) != 0) Fail(errno);
+    committed_ = true;
   }
 
  private:
+  [[noreturn]] void Fail(int error) {
+    throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
+  }
+
   int descriptor_;
   std::string name_;
+  std::string temporary_path_;
+  std::string final_path_;
+  bool committed_ = false;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -140,10 +156,35 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
-    std::string path = Resolve(name);
-    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) throw FileError(FileError::Operation::kCreate, name, SystemReason(errno));
-    return std::make_unique<PosixOutputFile>(descriptor, name);
+    const std::string final_path = Resolve(name);
+    // Only what is under the name itself counts: a link is replaced, never
+    // followed. A regular file passes its permissions on, as an editor's
+    // save keeps them.
+    std::optional<mode_t> earlier_mode;
+    struct stat info;
+    if (lstat(final_path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        throw FileError(FileError::Operation::kCreate, name, SystemReason(EISDIR));
+      }
+      if (S_ISREG(info.st_mode)) earlier_mode = info.st_mode & 0777;
+    }
+    const std::size_t slash = final_path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
+    for (int attempt = 0;; ++attempt) {
+      std::string temporary_path =
+          folder + TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(getpid())));
+      int descriptor =
+          open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (descriptor < 0) {
+        const int error = errno;
+        if (error == EEXIST && attempt < 100) continue;
+        throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
+      }
+      if (earlier_mode) fchmod(descriptor, *earlier_mode);
+      return std::make_unique<PosixOutputFile>(descriptor, name, std::move(temporary_path),
+                                               final_path);
+    }
   }
 
   void Delete(const std::string& name) override { unlink(Resolve(name).c_str()); }

@@ -1,6 +1,6 @@
-// Files on Windows. The file system itself ignores letter case and keeps the
-// name of a file that is emptied and written again, so names go to it as they
-// are; "/" and "\" both separate folders, and a ":" is accepted only after a
+// Files on Windows. The file system itself ignores letter case, so names go
+// to it as they are (a new version takes the spelling of the file it
+// replaces); "/" and "\" both separate folders, and a ":" is accepted only after a
 // drive letter, so that no name can reach an alternate data stream.
 #include <windows.h>
 
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/system.h"
+#include "platform/temporary_name.h"
 #include "platform/windows/windows_text.h"
 
 namespace moldux {
@@ -62,35 +63,56 @@ class WindowsInputFile : public InputFile {
   std::string name_;
 };
 
+// A new version of a file in its temporary file, put in place of the final
+// name by MoveFileExW, which replaces the directory entry (a link included)
+// rather than writing through it.
 class WindowsOutputFile : public OutputFile {
  public:
-  WindowsOutputFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+  WindowsOutputFile(HANDLE handle, std::string name, std::wstring temporary_path,
+                    std::wstring final_path)
+      : handle_(handle),
+        name_(std::move(name)),
+        temporary_path_(std::move(temporary_path)),
+        final_path_(std::move(final_path)) {}
+
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (!committed_) DeleteFileW(temporary_path_.c_str());
   }
 
-  void WriteAndClose(std::string_view bytes) override {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
+  void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
       DWORD put = 0;
-      if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr) || put == 0) {
+      if (!WriteFile(handle_, bytes.data(), chunk, &put, nullptr) || put == 0) {
         DWORD error =
             put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
-        CloseHandle(handle);
-        throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
+        Fail(error);
       }
       bytes.remove_prefix(put);
     }
-    if (!CloseHandle(handle)) {
-      throw FileError(FileError::Operation::kWrite, name_, SystemReason(GetLastError()));
+  }
+
+  void Commit() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(handle)) Fail(GetLastError());
+    if (!MoveFileExW(temporary_path_.c_str(), final_path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      Fail(GetLastError());
     }
+    committed_ = true;
   }
 
  private:
+  [[noreturn]] void Fail(DWORD error) {
+    throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
+  }
+
   HANDLE handle_;
   std::string name_;
+  std::wstring temporary_path_;
+  std::wstring final_path_;
+  bool committed_ = false;
 };
 
 class WindowsFileSystem : public FileSystem {
@@ -103,16 +125,44 @@ class WindowsFileSystem : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
-    // Opened, then emptied: unlike CREATE_ALWAYS this keeps the attributes of
-    // an existing file and works on hidden ones too.
-    HANDLE handle = Open(name, FileError::Operation::kCreate, GENERIC_WRITE, OPEN_ALWAYS);
-    // A device (NUL, say) has nothing to empty; only files on disk are cut.
-    if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
-      DWORD error = GetLastError();
-      CloseHandle(handle);
-      throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
+    if (!AcceptableName(name)) {
+      throw FileError(FileError::Operation::kCreate, name, SystemReason(ERROR_INVALID_NAME));
     }
-    return std::make_unique<WindowsOutputFile>(handle, name);
+    std::filesystem::path final_path(Resolve(name));
+    // An existing entry under any letter case gives the final name its
+    // spelling (a rename would otherwise give it the spelling asked for), and
+    // a hidden or system file passes those attributes on. A folder stays an
+    // error; a link is replaced, not followed.
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(final_path.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      FindClose(search);
+      const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
+        throw FileError(FileError::Operation::kCreate, name, "not a file");
+      }
+      final_path.replace_filename(found.cFileName);
+      const DWORD kept = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+      if (!link && kept != 0) attributes = kept;
+    }
+    const std::string base = windows::ToUtf8(final_path.filename().wstring());
+    for (int attempt = 0;; ++attempt) {
+      std::filesystem::path temporary_path = final_path;
+      temporary_path.replace_filename(windows::ToWide(
+          TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(GetCurrentProcessId())))));
+      // CREATE_NEW: only a name that does not exist yet, link or not.
+      HANDLE handle = CreateFileW(temporary_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, attributes, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100)
+          continue;
+        throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
+      }
+      return std::make_unique<WindowsOutputFile>(handle, name, temporary_path.wstring(),
+                                                 final_path.wstring());
+    }
   }
 
   void Delete(const std::string& name) override {
