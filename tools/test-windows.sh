@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds MOLDUX for 64-bit Windows with MinGW-w64, runs the whole test
 # suite under Wine, checks that the demo episode compiled by moldux.exe gives
-# the same files, byte for byte, as the Linux build, and makes the release zip.
+# the same files, byte for byte, as the Linux build, and makes and checks the
+# release zip.
 # Headless: Wine gets a fresh prefix in a temporary folder and no display.
 # Installs what a fresh machine lacks from Debian's packages.
 #
@@ -83,9 +84,19 @@ fi
 (cd "$build" && cpack -G ZIP >/dev/null)
 package=$(ls "$build"/moldux-*-win64.zip)
 listing=$(cmake -E tar tf "$package")
-for wanted in moldux.exe README.md examples/demo/demo.def; do
+for wanted in moldux.exe LICENSE.txt README.txt README.md examples/demo/demo.def; do
   if ! grep -q "/$wanted\$" <<<"$listing"; then
     echo "$package lacks $wanted" >&2
+    exit 1
+  fi
+done
+# What Notepad users open first: every line of the two .txt files ends in CR LF.
+mkdir "$scratch/zip"
+(cd "$scratch/zip" && cmake -E tar xf "$package")
+for text in README.txt LICENSE.txt; do
+  file=$(find "$scratch/zip" -name "$text")
+  if grep -q $'[^\r]$' "$file" || grep -q $'^$' "$file"; then
+    echo "$text in $package has lines that do not end in CR LF" >&2
     exit 1
   fi
 done
