@@ -49,19 +49,26 @@ void CheckListLimits(const EpisodeDefinition& definition) {
   if (definition.sounds.size() >= kFullList) throw RunFailure(" Too many SND files.");
 }
 
-void StoreEntry(std::string text, Section section, EpisodeDefinition& definition) {
+// `field` is the entry as written; the texts the game shows keep its letter
+// case only when asked to, so the default reading makes no second copy.
+void StoreEntry(std::string_view field, Section section, TextCase text_case,
+                EpisodeDefinition& definition) {
+  const bool as_written = text_case == TextCase::kAsWritten;
   switch (section) {
     case Section::kArt:
-      definition.art.emplace_back().entry_text = std::move(text);
+      definition.art.emplace_back().entry_text = ToLowerAscii(field);
       break;
     case Section::kSnd:
-      definition.sounds.emplace_back().entry_text = std::move(text);
+      definition.sounds.emplace_back().entry_text = ToLowerAscii(field);
       break;
-    case Section::kMap:
-      definition.maps.emplace_back().entry_text = std::move(text);
+    case Section::kMap: {
+      MapEntry& map = definition.maps.emplace_back();
+      map.entry_text = ToLowerAscii(field);
+      if (as_written) map.written_text = std::string(field);
       break;
+    }
     case Section::kEpi:
-      definition.episode_title = std::move(text);
+      definition.episode_title = as_written ? std::string(field) : ToLowerAscii(field);
       break;
     case Section::kNone:
       break;  // fields before the first tag belong nowhere
@@ -70,7 +77,7 @@ void StoreEntry(std::string text, Section section, EpisodeDefinition& definition
 
 }  // namespace
 
-void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition) {
+void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition, TextCase text_case) {
   Section section = Section::kNone;
   for (;;) {
     const std::string_view field = reader.NextField();
@@ -84,7 +91,7 @@ void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition) {
         break;
     }
     CheckListLimits(definition);
-    StoreEntry(ToLowerAscii(field), section, definition);
+    StoreEntry(field, section, text_case, definition);
     if (definition.episode_title.size() > kMaxEpisodeTitleLength) {
       throw RunFailure(" Episode name too long.");
     }

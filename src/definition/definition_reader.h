@@ -7,17 +7,20 @@
 
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
+#include "definition/text_case.h"
 
 namespace moldux {
 
 // Reads fields from `reader` until the [end] mark and stores the episode title
 // and the entry texts of the map, art and sound entries in `definition`
 // (only entry_text of each entry is set; the lists start empty). Nothing after
-// the end mark is read.
+// the end mark is read. With TextCase::kAsWritten, the episode title and each
+// map entry's written_text keep the letter case of the file as well.
 // Throws RunFailure with " Too many ART files.", " Too many MAP files.",
 // " Too many SND files." or " Episode name too long."; EndOfInput and
 // FileError from the reader pass through.
-void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition);
+void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition,
+                    TextCase text_case = TextCase::kLowered);
 
 }  // namespace moldux
 

@@ -77,7 +77,8 @@ void DecodeMapFileNames(std::vector<MapEntry>& maps) {
 }
 
 // Returns the position of each title's closing quote, which the songs start
-// after.
+// after. The title is cut from the written text when one was kept: lowering
+// the case moves no byte, so the positions hold for both.
 std::vector<std::size_t> DecodeTitles(std::vector<MapEntry>& maps) {
   std::vector<std::size_t> closing_quotes;
   for (std::size_t i = 0; i < maps.size(); ++i) {
@@ -86,7 +87,8 @@ std::vector<std::size_t> DecodeTitles(std::vector<MapEntry>& maps) {
     const std::size_t closing =
         opening == std::string::npos ? opening : map.entry_text.find('"', opening + 1);
     if (closing == std::string::npos) FailEntry(" MAP title (entry", i + 1, "under MAP section)");
-    map.title = map.entry_text.substr(opening + 1, closing - opening - 1);
+    const std::string& source = map.written_text.empty() ? map.entry_text : map.written_text;
+    map.title = source.substr(opening + 1, closing - opening - 1);
     if (map.title.size() > kMaxTitleLength) {
       FailEntry(" MAP title to long (entry", i + 1, "under MAP section)");
     }

@@ -1,6 +1,7 @@
 // Splits the entry texts of a definition into the names the generated files
 // use (map file name, title and song; art and TILES file names; sound number
-// and sound name) and checks each against its limit.
+// and sound name) and checks each against its limit. Map titles keep the
+// letter case of a map entry's written_text when the reader kept one.
 #ifndef MOLDUX_DEFINITION_ENTRY_DECODER_H_
 #define MOLDUX_DEFINITION_ENTRY_DECODER_H_
 

@@ -16,8 +16,10 @@ inline constexpr int kMaxEntriesPerList = 26;
 
 struct MapEntry {
   std::string entry_text;     // lower case, as read
+  std::string written_text;   // as written; kept only with TextCase::kAsWritten, else empty
   std::string map_file_name;  // upper case, no extension, at most 8 characters
-  std::string title;          // lower case, at most 25 characters, may be empty
+  std::string title;          // in the case of written_text when kept, else lower case;
+                              // at most 25 characters, may be empty
   std::string song;           // lower case, at most 8 characters, may be empty
 };
 
@@ -28,14 +30,15 @@ struct ArtEntry {
 };
 
 struct SoundEntry {
-  std::string entry_text;   // lower case, at most 14 characters
-  std::string number_text;  // the first five characters, kept as text
-  std::string sound_name;   // upper case, no extension
+  std::string entry_text;         // lower case, at most 14 characters
+  std::string number_text;        // the first five characters, kept as text
+  std::string sound_name;         // upper case, no extension
   std::uint64_t byte_length = 0;  // measured when the sound resource script is written
 };
 
 struct EpisodeDefinition {
-  std::string episode_title;  // lower case, at most 25 characters, may be empty
+  std::string episode_title;  // lower case (as written with TextCase::kAsWritten),
+                              // at most 25 characters, may be empty
   std::vector<MapEntry> maps;
   std::vector<ArtEntry> art;
   std::vector<SoundEntry> sounds;

@@ -14,7 +14,7 @@
 #include "definition/entry_decoder.h"
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
-#include "driver/command_tail.h"
+#include "driver/command_line.h"
 #include "driver/output_names.h"
 #include "driver/project_name.h"
 #include "episode/episode_ini.h"
@@ -61,20 +61,25 @@ std::string FileFailureMessage(const FileError& error) {
 
 class RunDriver {
  public:
-  RunDriver(ConsoleOutput& console, FileSystem& files, Clock& clock)
-      : console_(console), files_(files), clock_(clock) {}
+  RunDriver(const CommandLine& command_line, ConsoleOutput& console, FileSystem& files,
+            Clock& clock)
+      : command_line_(command_line), console_(console), files_(files), clock_(clock) {}
 
-  int Run(const std::vector<std::string>& arguments) {
+  int Run() {
     for (;;) {
       RunState state;
-      state.definition_file_name = DefinitionFileName(arguments);
+      state.definition_file_name = command_line_.definition_file_name;
       TitleBar(console_);
       if (state.definition_file_name.empty()) {
         UsageScreen(console_);
         return 0;
       }
-      state.project_name = AskProjectName(console_);
-      console_.EndLine();
+      if (command_line_.project_name) {
+        state.project_name = *command_line_.project_name;  // checked like a typed answer
+      } else {
+        state.project_name = AskProjectName(console_);
+        console_.EndLine();
+      }
       if (state.project_name.size() > kMaxProjectNameLength) continue;
       if (state.project_name.empty()) return EndRun(state);
 
@@ -125,7 +130,7 @@ class RunDriver {
       throw RunFailure(" File not found.");
     }
     try {
-      ReadDefinition(reader, state.definition);
+      ReadDefinition(reader, state.definition, command_line_.text_case);
       DecodeEntries(state.definition);
     } catch (const EndOfInput&) {
       reader.CloseFile();
@@ -147,7 +152,8 @@ class RunDriver {
     if (!definition.sounds.empty()) WriteSoundResourceScript(definition, names, files_);
     state.reference_reached = true;
     state.reference_output = OpenReferenceFile(definition, names, files_, clock_);
-    WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_);
+    WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_,
+                    command_line_.text_case);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
     SummaryScreen(console_, definition, names);
     WriteZipScript(definition, names, files_);
@@ -184,6 +190,7 @@ class RunDriver {
     return state.failed ? 1 : 0;
   }
 
+  const CommandLine& command_line_;
   ConsoleOutput& console_;
   FileSystem& files_;
   Clock& clock_;
@@ -193,8 +200,25 @@ class RunDriver {
 
 int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, FileSystem& files,
               Clock& clock) {
+  CommandLine command_line;
+  try {
+    command_line = ParseCommandLine(arguments);
+  } catch (const UsageError& error) {
+    device.WriteError(UsageErrorLine(error));
+    return kUsageErrorStatus;
+  }
+  switch (command_line.action) {
+    case CommandLine::Action::kShowHelp:
+      device.Write(HelpText());
+      return 0;
+    case CommandLine::Action::kShowVersion:
+      device.Write(VersionText());
+      return 0;
+    case CommandLine::Action::kRun:
+      break;
+  }
   ConsoleOutput console(device);
-  int status = RunDriver(console, files, clock).Run(arguments);
+  int status = RunDriver(command_line, console, files, clock).Run();
   console.Finish();
   return status;
 }

@@ -15,8 +15,10 @@
 namespace moldux {
 
 // Runs once with the given command-line arguments (those after the program
-// name) and returns the exit status: 0 for a completed run, the usage screen
-// and an empty project name; 1 when the run ended with an error line.
+// name) and returns the exit status: 0 for a completed run, the usage screen,
+// an empty project name, --help and --version; 1 when the run ended with an
+// error line; 2 (kUsageErrorStatus) when the options could not be read, after
+// one line on standard error and nothing else read or written.
 int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& console, FileSystem& files,
               Clock& clock);
 

@@ -25,7 +25,8 @@ void NumberLine(TextOutput& ini, const std::string& label, int number) {
 }  // namespace
 
 void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
-                     TextOutput& reference_output, FileSystem& files, Clock& clock) {
+                     TextOutput& reference_output, FileSystem& files, Clock& clock,
+                     TextCase text_case) {
   FileTextOutput ini(files, names.episode_ini_name);
   WriteBanner(BannerStyle::kSemicolon, ini, clock);
   ini.EndLine();
@@ -48,7 +49,7 @@ void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
       NumberLine(ini, "EndingA = ", i + 1);
       NumberLine(ini, "EndingB = ", i + 1);
     }
-    if (ProcessQuoteFile(i, map, ini, reference_output, files)) {
+    if (ProcessQuoteFile(i, map, ini, reference_output, files, text_case)) {
       ++definition.quote_files_processed;
     }
     ini.EndLine();

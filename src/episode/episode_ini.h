@@ -6,6 +6,7 @@
 
 #include "console/text_output.h"
 #include "definition/episode_definition.h"
+#include "definition/text_case.h"
 #include "driver/output_names.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -14,10 +15,12 @@ namespace moldux {
 
 // Creates and writes the episode INI. Each map's quote file, when there is
 // one, adds its lines to the map's section and its quote block to the
-// reference output, and is counted in definition.quote_files_processed.
+// reference output, and is counted in definition.quote_files_processed;
+// `text_case` says in which case its author and messages are written.
 // Throws FileError when the INI cannot be created or written.
 void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
-                     TextOutput& reference_output, FileSystem& files, Clock& clock);
+                     TextOutput& reference_output, FileSystem& files, Clock& clock,
+                     TextCase text_case = TextCase::kLowered);
 
 }  // namespace moldux
 

@@ -28,11 +28,13 @@ void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutp
   reference.WriteLine(kBlockRule);
 }
 
-// A message field: its leading number, then the text from the fourth
-// character on. Throws NumberError when the number cannot be read.
-void WriteMessage(const std::string& field, TextOutput& ini, TextOutput& reference) {
+// A message field: its leading number, read from the lower-case field, then
+// the text from the fourth character on, taken from `shown`. Throws
+// NumberError when the number cannot be read.
+void WriteMessage(const std::string& field, const std::string& shown, TextOutput& ini,
+                  TextOutput& reference) {
   const double number = ReadNumber(field);
-  const std::string text = OnOneLine(field.substr(3));
+  const std::string text = OnOneLine(shown.substr(3));
   ini.WriteText("Message" + StrForm(number, NumberKind::kDouble).substr(1, 2) + " = ");
   ini.WriteLine(text);
   reference.WriteText("  CMD:" + StrForm(number + 63, NumberKind::kDouble).substr(0, 3) + ":");
@@ -43,13 +45,21 @@ void WriteMessage(const std::string& field, TextOutput& ini, TextOutput& referen
 }
 
 // Works through the fields until the end mark. Returns normally at the end
-// mark; anything else that stops the reading is thrown.
-void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference) {
+// mark; anything else that stops the reading is thrown. Marks and numbers
+// are read from the lower-case field; what the INI and the reference file
+// show comes from `shown`: the same field, or with TextCase::kAsWritten a copy
+// as written, made only then and only for fields that are not skipped.
+void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference, TextCase text_case) {
+  const bool as_written = text_case == TextCase::kAsWritten;
   bool quoting = false;
   AuthorState author = AuthorState::kNone;
+  std::string written;
   for (;;) {
-    const std::string field = ToLowerAscii(reader.NextField());
+    const std::string_view raw = reader.NextField();
+    const std::string field = ToLowerAscii(raw);
     if (field.size() < 4 || field[0] == ';' || field[0] == ':') continue;
+    if (as_written) written.assign(raw);
+    const std::string& shown = as_written ? written : field;
     if (StartsWith(field, "[end]")) return;
     if (StartsWith(field, "[quo]")) {
       quoting = true;
@@ -60,18 +70,18 @@ void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference) {
       continue;
     }
     if (author == AuthorState::kAwaiting) {
-      ini.WriteLine("Author = " + OnOneLine(field));
+      ini.WriteLine("Author = " + OnOneLine(shown));
       ini.EndLine();
       author = AuthorState::kWritten;
     }
-    if (quoting && field[0] != '[') WriteMessage(field, ini, reference);
+    if (quoting && field[0] != '[') WriteMessage(field, shown, ini, reference);
   }
 }
 
 }  // namespace
 
 bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
-                      TextOutput& reference_output, FileSystem& files) {
+                      TextOutput& reference_output, FileSystem& files, TextCase text_case) {
   FieldReader reader;
   try {
     reader.OpenFile(files, map.map_file_name + ".QUO");
@@ -80,7 +90,7 @@ bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
   }
   WriteBlockHeader(map_number, map.map_file_name, reference_output);
   try {
-    ReadQuotes(reader, ini, reference_output);
+    ReadQuotes(reader, ini, reference_output, text_case);
   } catch (const EndOfInput&) {
     // Ended before its [end] mark: what was read stays.
   } catch (const FileError& error) {

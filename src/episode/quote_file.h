@@ -6,6 +6,7 @@
 
 #include "console/text_output.h"
 #include "definition/episode_definition.h"
+#include "definition/text_case.h"
 #include "platform/file_system.h"
 
 namespace moldux {
@@ -15,9 +16,13 @@ namespace moldux {
 // cannot be opened; true otherwise. A quote file that ends before its [end]
 // mark, fails to read, or holds a message number that cannot be read ends
 // there silently: what was written stays. A failed write of `ini` or
-// `reference_output` is thrown (FileError, kWrite).
+// `reference_output` is thrown (FileError, kWrite). The author and the
+// message texts are written in lower case, or as written with
+// TextCase::kAsWritten; marks and message numbers are read the same either
+// way.
 bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
-                      TextOutput& reference_output, FileSystem& files);
+                      TextOutput& reference_output, FileSystem& files,
+                      TextCase text_case = TextCase::kLowered);
 
 }  // namespace moldux
 

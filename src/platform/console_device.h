@@ -30,6 +30,10 @@ class ConsoleDevice {
   // Writes the bytes to standard output exactly as given.
   virtual void Write(std::string_view bytes) = 0;
 
+  // Writes the bytes to standard error exactly as given, at once (after
+  // whatever Write has collected).
+  virtual void WriteError(std::string_view bytes) = 0;
+
   // Reads one line from standard input and returns it without its line end
   // (LF, or CR LF), cut to its first max_length bytes. Returns nullopt when
   // the input has ended before any byte of a line.

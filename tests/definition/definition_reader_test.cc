@@ -36,10 +36,10 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 class DefinitionReaderTest : public ::testing::Test {
  protected:
   // Reads the definition; the reader stays open on what follows.
-  void Read(const std::string& bytes) {
+  void Read(const std::string& bytes, TextCase text_case = TextCase::kLowered) {
     files_.Add("EPISODE.DEF", bytes);
     reader_.OpenFile(files_, "EPISODE.DEF");
-    ReadDefinition(reader_, definition_);
+    ReadDefinition(reader_, definition_, text_case);
   }
 
   // The message of the failure that reading the definition ends in, or
@@ -210,6 +210,29 @@ TEST_F(DefinitionReaderTest, ShortFieldsAndNearTagsAreEntries) {
   // "[map]x" is a map tag by its first five characters; the others are not.
   EXPECT_EQ(MapTexts(), (std::vector<std::string>{"[ma]", "[mapx", "(map)", "[end"}));
   EXPECT_TRUE(definition_.art.empty());
+}
+
+// The written case is kept beside the lower-case entry only when asked for,
+// and only where the game shows it; tags are found in any case either way.
+TEST_F(DefinitionReaderTest, KeepsTheWrittenCaseOfShownTextsOnlyWhenAsked) {
+  const std::string bytes = Lines({"[EPI]", "The Pier", "[Map]", "E1M1 \"Dark Night\" Song",
+                                   "[ART]", "0aB Art", "[sNd]", "12000 Gull", "[END]"});
+  Read(bytes, TextCase::kAsWritten);
+  EXPECT_EQ(definition_.episode_title, "The Pier");
+  ASSERT_EQ(definition_.maps.size(), 1u);
+  EXPECT_EQ(definition_.maps[0].entry_text, "e1m1 \"dark night\" song");
+  EXPECT_EQ(definition_.maps[0].written_text, "E1M1 \"Dark Night\" Song");
+  EXPECT_EQ(definition_.art.at(0).entry_text, "0ab art");
+  EXPECT_EQ(definition_.sounds.at(0).entry_text, "12000 gull");
+
+  EpisodeDefinition lowered;
+  FieldReader reader;
+  files_.Add("OTHER.DEF", bytes);
+  reader.OpenFile(files_, "OTHER.DEF");
+  ReadDefinition(reader, lowered);
+  EXPECT_EQ(lowered.episode_title, "the pier");
+  EXPECT_EQ(lowered.maps.at(0).entry_text, "e1m1 \"dark night\" song");
+  EXPECT_EQ(lowered.maps.at(0).written_text, "");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the program in `folder` with `input` on standard input and returns its
-// exit status; standard output goes to console.out in the folder.
+// exit status; standard output goes to console.out in the folder, standard
+// error to errors.out.
 int RunProgram(const testing::TempFolder& folder, const std::string& arguments,
                const std::string& input, const std::string& environment = "") {
   folder.Write("typed.in", input);
@@ -27,11 +28,12 @@ int RunProgram(const testing::TempFolder& folder, const std::string& arguments,
   for (std::string word; words >> word;) settings += "set \"" + word + "\" && ";
   const std::string command = "cd /d \"" + folder.PathText() + "\" && " + settings + "\"" +
                               fs::absolute(MOLDUX_BINARY).string() + "\" " + arguments +
-                              " < typed.in > console.out 2>&1";
+                              " < typed.in > console.out 2> errors.out";
   return std::system(command.c_str());
 #else
   const std::string command = "cd '" + folder.PathText() + "' && " + environment + " '" +
-                              MOLDUX_BINARY + "' " + arguments + " < typed.in > console.out 2>&1";
+                              MOLDUX_BINARY + "' " + arguments +
+                              " < typed.in > console.out 2> errors.out";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
@@ -76,6 +78,34 @@ TEST_F(ProgramTest, DefinitionPathIsMatchedWithoutRegardToCase) {
   folder.Write("solo.map", "");
   EXPECT_EQ(RunProgram(folder, "episodes/mine/my.def", "abc\n"), 0) << folder.Read("console.out");
   EXPECT_TRUE(folder.Has("ABC!.INI"));
+}
+
+// --help and --version print plain text on standard output, a usage error
+// one line on standard error; none of them reads or writes a file.
+TEST_F(ProgramTest, OptionsAnswerOnTheRightStream) {
+  testing::TempFolder folder;
+  folder.Write("ep.def", "[map]\r\ne1m1 \"first\"\r\n[end]\r\n");
+  folder.Write("e1m1.map", "");
+  const std::string terminal = "TERM=xterm";
+  EXPECT_EQ(RunProgram(folder, "--version", "", terminal), 0);
+  EXPECT_EQ(folder.Read("console.out"), "moldux 1.0\n");
+  EXPECT_EQ(folder.Read("errors.out"), "");
+  EXPECT_EQ(RunProgram(folder, "-h ep.def", "", terminal), 0);
+  EXPECT_TRUE(folder.Read("console.out").starts_with("Usage: moldux "))
+      << folder.Read("console.out");
+  EXPECT_EQ(RunProgram(folder, "--bogus ep.def", "abc\n", terminal), 2);
+  EXPECT_EQ(folder.Read("console.out"), "");
+  EXPECT_EQ(folder.Read("errors.out"),
+            "moldux: unknown option --bogus (run moldux --help for the options)\n");
+  EXPECT_EQ(RunProgram(folder, "--name toolong12 ep.def", "abc\n", terminal), 2);
+  EXPECT_EQ(folder.Read("errors.out"),
+            "moldux: --name: at most 7 characters (run moldux --help for the options)\n");
+  EXPECT_FALSE(folder.Has("ABC!.INI"));
+  EXPECT_FALSE(folder.Has("TOOLONG!.INI"));
+  // The name given in advance needs no input at all.
+  EXPECT_EQ(RunProgram(folder, "--name ep1 ep.def", "", terminal), 0) << folder.Read("console.out");
+  EXPECT_TRUE(folder.Has("EP1!.INI"));
+  EXPECT_EQ(folder.Read("console.out").find("Enter project name"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/number_forms.h"
 #include "driver/run_driver.h"
 #include "platform/system.h"
 #include "support/fake_clock.h"
@@ -26,44 +27,65 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 struct RunCase {
-  const char* name;          // folder under data/runs with input/ and expected/
-  const char* definition;    // the command tail
-  const char* project_name;  // typed at the prompt
+  const char* name;                    // folder under data/runs with input/ and expected/
+  std::vector<std::string> arguments;  // the command line after the program name
+  std::vector<std::string> typed;      // the lines typed at the prompt
   int status;
+  const char* console = "console.txt";  // the expected console, in the case's folder
+  const char* label = nullptr;          // the test's name when not the folder's
 };
 
-void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RunCase& c, std::ostream* out) { *out << (c.label ? c.label : c.name); }
+
+// What one run in a scratch copy of a case's input did.
+struct RunResult {
+  int status = 0;
+  std::map<std::string, std::string> written;  // new or changed files with their bytes
+  std::string deleted;                         // names of input files gone, one a line
+  std::string console;
+  std::string errors;
+};
+
+RunResult RunInCopy(const fs::path& input, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& typed) {
+  testing::TempFolder folder;
+  folder.CopyFrom(input);
+  const auto inputs = folder.Files();
+
+  testing::FakeConsole console(typed);
+  testing::FakeClock clock;
+  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
+  RunResult result;
+  result.status = RunMoldux(arguments, console, *files, clock);
+  const auto after = folder.Files();
+  for (const auto& [name, bytes] : after) {
+    auto before = inputs.find(name);
+    if (before == inputs.end() || before->second != bytes) result.written[name] = bytes;
+  }
+  for (const auto& [name, bytes] : inputs) {
+    if (!after.count(name)) result.deleted += name + "\n";
+  }
+  result.console = console.Written();
+  result.errors = console.Errors();
+  return result;
+}
 
 class WholeRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
   const RunCase& c = GetParam();
   const fs::path data = fs::path(MOLDUX_TEST_DATA) / "runs" / c.name;
-  testing::TempFolder folder;
-  folder.CopyFrom(data / "input");
-  const auto inputs = folder.Files();
-
-  testing::FakeConsole console({c.project_name});
-  testing::FakeClock clock;
-  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
-  EXPECT_EQ(RunMoldux({c.definition}, console, *files, clock), c.status);
-
-  std::map<std::string, std::string> written;
-  const auto after = folder.Files();
-  for (const auto& [name, bytes] : after) {
-    auto input = inputs.find(name);
-    if (input == inputs.end() || input->second != bytes) written[name] = bytes;
-  }
-  std::string deleted;
-  for (const auto& [name, bytes] : inputs) {
-    if (!after.count(name)) deleted += name + "\n";
-  }
+  const RunResult run = RunInCopy(data / "input", c.arguments, c.typed);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.errors, "");
+  const auto& written = run.written;
+  const std::string& deleted = run.deleted;
   const fs::path expected = data / "expected";
   if (std::getenv("MOLDUX_UPDATE_EXPECTED")) {
     fs::remove_all(expected);
     fs::create_directories(expected);
     for (const auto& [name, bytes] : written) WriteFile(expected / name, bytes);
-    WriteFile(data / "console.txt", console.Written());
+    WriteFile(data / c.console, run.console);
     WriteFile(data / "deleted.txt", deleted);
     return;
   }
@@ -84,7 +106,7 @@ TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
   for (const auto& [name, bytes] : written) {
     EXPECT_TRUE(wanted.count(name)) << name << " was written but is not expected";
   }
-  EXPECT_EQ(console.Written(), testing::ReadFileBytes(data / "console.txt"));
+  EXPECT_EQ(run.console, testing::ReadFileBytes(data / c.console));
   EXPECT_EQ(deleted, testing::ReadFileBytes(data / "deleted.txt")) << "files deleted by the run";
 }
 
@@ -92,23 +114,55 @@ INSTANTIATE_TEST_SUITE_P(
     Episodes, WholeRunTest,
     ::testing::Values(
         // Two maps (the first with song and quotes), one art entry, one sound.
-        RunCase{"two-maps", "road.def", "road", 0},
+        RunCase{"two-maps", {"road.def"}, {"road"}, 0},
+        // The same with the name given in advance: the same files, and the
+        // console without the prompt.
+        RunCase{"two-maps",
+                {"--name", "road", "road.def"},
+                {},
+                0,
+                "console-named.txt",
+                "two-maps-named"},
         // One map and nothing else: four files; the reference file goes again.
-        RunCase{"one-map", "solo.def", "solo", 0},
+        RunCase{"one-map", {"solo.def"}, {"solo"}, 0},
         // Three maps with quote files (one without its end mark, one missing),
         // two art entries sharing a TILES name, a sound of 0 bytes, LF line
         // ends, and asset files in lower case.
-        RunCase{"three-maps", "full.def", "Full", 0},
+        RunCase{"three-maps", {"full.def"}, {"Full"}, 0},
         // An earlier run's files: the reference file is emptied and deleted,
         // the sound resource script and art editor script are left as they were.
-        RunCase{"rerun", "again.def", "old", 0}),
+        RunCase{"rerun", {"again.def"}, {"old"}, 0},
+        // Titles, the author and messages in mixed case, with tags in any case;
+        // --keep-case writes them as written, everything else as usual.
+        RunCase{"keep-case", {"--keep-case", "Mixed.def"}, {"Mixed"}, 0}),
     [](const ::testing::TestParamInfo<RunCase>& info) {
-      std::string name = info.param.name;
+      std::string name = info.param.label ? info.param.label : info.param.name;
       for (char& ch : name) {
         if (ch == '-') ch = '_';
       }
       return name;
     });
+
+// --keep-case changes letter case and nothing else: in lower case, every file
+// it writes equals the default run's, and only the texts it keeps differ.
+TEST(KeepCaseTest, ChangesNothingButLetterCase) {
+  const fs::path input = fs::path(MOLDUX_TEST_DATA) / "runs" / "keep-case" / "input";
+  const RunResult lowered = RunInCopy(input, {"Mixed.def"}, {"Mixed"});
+  const RunResult kept = RunInCopy(input, {"--keep-case", "Mixed.def"}, {"Mixed"});
+  ASSERT_EQ(lowered.status, 0);
+  ASSERT_EQ(kept.status, 0);
+  EXPECT_EQ(kept.console, lowered.console);
+  EXPECT_EQ(kept.deleted, lowered.deleted);
+  ASSERT_EQ(kept.written.size(), lowered.written.size());
+  for (const auto& [name, bytes] : kept.written) {
+    ASSERT_TRUE(lowered.written.count(name)) << name;
+    EXPECT_EQ(ToLowerAscii(bytes), ToLowerAscii(lowered.written.at(name))) << name;
+    const bool shows_texts = name == "MIXED!.INI" || name == "MIXED#.TXT";
+    EXPECT_EQ(bytes != lowered.written.at(name), shows_texts) << name;
+  }
+  EXPECT_NE(lowered.written.at("MIXED!.INI").find("Title = the haunted  pier\r\n"),
+            std::string::npos);
+}
 
 }  // namespace
 }  // namespace moldux

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/file_text_output.h"
+#include "console/number_forms.h"
 #include "support/memory_file_system.h"
 
 namespace moldux {
@@ -16,15 +17,32 @@ struct QuoteResult {
   std::string reference;
 };
 
-QuoteResult Process(const std::string& quote_file, int map_number = 1) {
+QuoteResult Process(const std::string& quote_file, int map_number = 1,
+                    TextCase text_case = TextCase::kLowered) {
   MemoryFileSystem files;
   files.Add("E1M1.QUO", quote_file);
   FileTextOutput ini(files, "I");
   FileTextOutput reference(files, "R");
   MapEntry map;
   map.map_file_name = "E1M1";
-  bool processed = ProcessQuoteFile(map_number, map, ini, reference, files);
+  bool processed = ProcessQuoteFile(map_number, map, ini, reference, files, text_case);
   return {processed, ini.Text(), reference.Text()};
+}
+
+// Marks and numbers read the same in any case; only the texts keep theirs.
+TEST(QuoteFileTest, TextsKeepTheirCaseWhenAskedAndNumbersReadAlike) {
+  const std::string file =
+      "[AUT]\r\nJane MAPPER\r\n[Quo]\r\n&H0A Hex Ten\r\n1E1 Ten Again\r\n"
+      "\"02 Two, QUOTED\"\r\n[eNd]\r\n03 After The End\r\n";
+  const QuoteResult lowered = Process(file);
+  const QuoteResult kept = Process(file, 1, TextCase::kAsWritten);
+  EXPECT_EQ(kept.ini,
+            "Author = Jane MAPPER\r\n\r\nMessage10 = A Hex Ten\r\nMessage10 =  Ten Again\r\n"
+            "Message2 = Two, QUOTED\r\n");
+  EXPECT_EQ(ToLowerAscii(kept.ini), ToLowerAscii(lowered.ini));
+  EXPECT_EQ(ToLowerAscii(kept.reference), ToLowerAscii(lowered.reference));
+  EXPECT_NE(kept.reference.find("= Two, QUOTED\r\n"), std::string::npos);
+  EXPECT_TRUE(lowered.ini.starts_with("Author = jane mapper\r\n\r\nMessage10 = a hex ten\r\n"));
 }
 
 const std::string kHeader =

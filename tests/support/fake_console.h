@@ -1,5 +1,6 @@
-// A console device for tests: records every byte written and answers
-// ReadLine from a list of prepared lines. It can pose as a terminal.
+// A console device for tests: records every byte written (standard output
+// and standard error apart) and answers ReadLine from a list of prepared
+// lines. It can pose as a terminal.
 #ifndef MOLDUX_TESTS_SUPPORT_FAKE_CONSOLE_H_
 #define MOLDUX_TESTS_SUPPORT_FAKE_CONSOLE_H_
 
@@ -23,6 +24,7 @@ class FakeConsole : public ConsoleDevice {
   bool ColourDisabled() const override { return no_colour_; }
   bool InputIsTerminal() const override { return terminal_; }
   void Write(std::string_view bytes) override { written_.append(bytes); }
+  void WriteError(std::string_view bytes) override { errors_.append(bytes); }
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     ++reads_;
     if (typed_.empty()) return std::nullopt;
@@ -34,6 +36,8 @@ class FakeConsole : public ConsoleDevice {
 
   // Everything written so far.
   const std::string& Written() const { return written_; }
+  // Everything written to standard error so far.
+  const std::string& Errors() const { return errors_; }
   int Reads() const { return reads_; }
 
  private:
@@ -41,6 +45,7 @@ class FakeConsole : public ConsoleDevice {
   bool terminal_;
   bool no_colour_;
   std::string written_;
+  std::string errors_;
   int reads_ = 0;
 };
 

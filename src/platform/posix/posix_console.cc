@@ -1,5 +1,5 @@
-// The console of a POSIX process: standard output and input as file
-// descriptors 1 and 0. Output is collected and sent in few writes.
+// The console of a POSIX process: standard output, error and input as file
+// descriptors 1, 2 and 0. Output is collected and sent in few writes.
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +44,11 @@ class PosixConsole : public ConsoleDevice {
   void Write(std::string_view bytes) override {
     pending_.append(bytes);
     if (pending_.size() >= 4096) Flush();
+  }
+
+  void WriteError(std::string_view bytes) override {
+    Flush();
+    WriteAll(2, bytes);
   }
 
   std::optional<std::string> ReadLine(std::size_t max_length) override {

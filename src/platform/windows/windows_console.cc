@@ -93,6 +93,11 @@ class WindowsConsole : public ConsoleDevice {
     if (pending_.size() >= 4096) Flush();
   }
 
+  void WriteError(std::string_view bytes) override {
+    Flush();
+    WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes);
+  }
+
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     Flush();
     if (!input_is_terminal_) return piped_.ReadLine(max_length);

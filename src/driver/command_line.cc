@@ -1,0 +1,142 @@
+#include "driver/command_line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "driver/build_info.h"
+#include "driver/command_tail.h"
+#include "driver/project_name.h"
+
+namespace moldux {
+
+namespace {
+
+// One option: how it is spelled, its line in --help, and what it sets.
+struct Option {
+  std::string_view short_spelling;  // "-h", or empty
+  std::string_view long_spelling;   // "--help"
+  std::string_view value_name;      // "NAME" when the option takes a value, or empty
+  std::string_view help;            // its --help line after the spellings
+  // Sets what the option asks for; throws UsageError for a value it refuses.
+  void (*apply)(CommandLine& line, const std::string& value);
+};
+
+// The --name value goes through the rules of a typed answer; where a typed
+// answer would be refused, start the prompt over or end the run, the
+// command line is refused instead, since there is nobody to ask again.
+void SetProjectName(CommandLine& line, const std::string& value) {
+  const std::optional<std::string> answer = ParseProjectAnswer(value);
+  if (!answer) {
+    throw UsageError(
+        "--name: a project name cannot hold a comma outside double quotes, \"/\", \"\\\", "
+        "\":\" or control characters");
+  }
+  if (answer->empty()) throw UsageError("--name: a project name cannot be empty");
+  if (answer->size() > kMaxProjectNameLength) {
+    throw UsageError("--name: at most " + std::to_string(kMaxProjectNameLength) + " characters");
+  }
+  line.project_name = *answer;
+}
+
+constexpr Option kOptions[] = {
+    {"-h", "--help", "", "show this help and exit",
+     [](CommandLine& line, const std::string&) { line.action = CommandLine::Action::kShowHelp; }},
+    {"-V", "--version", "", "show the version and exit",
+     [](CommandLine& line, const std::string&) {
+       line.action = CommandLine::Action::kShowVersion;
+     }},
+    {"-n", "--name", "NAME", "answer the project-name prompt with NAME", SetProjectName},
+    {"", "--keep-case", "", "keep the letter case of titles, authors and messages",
+     [](CommandLine& line, const std::string&) { line.text_case = TextCase::kAsWritten; }},
+};
+
+constexpr std::string_view kEndOfOptions = "--";
+
+// The option a word names, with the value that follows "=" in the long
+// spelling; nullptr when the word is not an option.
+const Option* FindOption(std::string_view word, std::optional<std::string>& inline_value) {
+  for (const Option& option : kOptions) {
+    if (word == option.long_spelling ||
+        (!option.short_spelling.empty() && word == option.short_spelling)) {
+      return &option;
+    }
+    if (!option.value_name.empty() && word.starts_with(option.long_spelling) &&
+        word.size() > option.long_spelling.size() && word[option.long_spelling.size()] == '=') {
+      inline_value = std::string(word.substr(option.long_spelling.size() + 1));
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// "-n, --name NAME" or "    --keep-case".
+std::string Spellings(const Option& option) {
+  std::string text =
+      option.short_spelling.empty() ? "    " : std::string(option.short_spelling) + ", ";
+  text += option.long_spelling;
+  if (!option.value_name.empty()) text += " " + std::string(option.value_name);
+  return text;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::size_t next = 0;
+  while (next < arguments.size()) {
+    const std::string& word = arguments[next];
+    if (word == kEndOfOptions) {
+      ++next;
+      break;
+    }
+    std::optional<std::string> value;
+    const Option* option = FindOption(word, value);
+    if (option == nullptr) {
+      if (word.starts_with(kEndOfOptions)) throw UsageError("unknown option " + word);
+      break;  // the definition file name starts here
+    }
+    ++next;
+    if (!option->value_name.empty() && !value) {
+      if (next == arguments.size()) {
+        throw UsageError(std::string(option->long_spelling) + ": needs a " +
+                         std::string(option->value_name) + " after it");
+      }
+      value = arguments[next++];
+    }
+    option->apply(line, value.value_or(std::string()));
+    if (line.action != CommandLine::Action::kRun) return line;
+  }
+  line.definition_file_name = DefinitionFileName(std::vector<std::string>(
+      arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end()));
+  return line;
+}
+
+std::string HelpText() {
+  std::size_t width = 0;
+  for (const Option& option : kOptions) width = std::max(width, Spellings(option).size());
+  std::string text = "Usage: moldux [OPTION]... [--] FILE.DEF\n";
+  text += "Compiles the Blood episode that the definition file FILE.DEF describes.\n\n";
+  for (const Option& option : kOptions) {
+    const std::string spellings = Spellings(option);
+    text += "  " + spellings + std::string(width - spellings.size() + 2, ' ');
+    text += std::string(option.help) + "\n";
+  }
+  text += "\nDocumentation: ";
+  text += kReadmeLocation;
+  text += "\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("moldux ") + kProgramVersion + "\n"; }
+
+std::string UsageErrorLine(const UsageError& error) {
+  std::string message = error.what();
+  for (char& c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return "moldux: " + message + " (run moldux --help for the options)\n";
+}
+
+}  // namespace moldux

@@ -1,0 +1,63 @@
+// The options at the start of the command tail and what they ask for. Every
+// option is listed once, in command_line.cc, with its spellings, its help
+// line and what it sets in CommandLine; the parser and --help both read that
+// list.
+#ifndef MOLDUX_DRIVER_COMMAND_LINE_H_
+#define MOLDUX_DRIVER_COMMAND_LINE_H_
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "definition/text_case.h"
+
+namespace moldux {
+
+// The exit status of a usage error: nothing was read or written.
+inline constexpr int kUsageErrorStatus = 2;
+
+// What the command line asks for once its options are read.
+struct CommandLine {
+  enum class Action { kRun, kShowHelp, kShowVersion };
+  Action action = Action::kRun;
+  // The tail after the options, made into a file name as DefinitionFileName
+  // does; empty when there is none (the usage screen).
+  std::string definition_file_name;
+  // --name: the project name as ParseProjectAnswer reads it, already checked
+  // against every rule of a typed answer; nullopt when the prompt is to ask.
+  std::optional<std::string> project_name;
+  // --keep-case.
+  TextCase text_case = TextCase::kLowered;
+};
+
+// A command line that cannot be run. The message names the option and the
+// rule, without the program name (e.g. "--name: at most 7 characters").
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Reads the options at the start of `arguments` (the words after the program
+// name), each matched only when spelled exactly as listed, and joins the
+// words after them into the definition file name. "--" ends the options; so
+// does the first word that is not an option and does not start with "--".
+// --help and --version take effect where they stand: nothing after them is
+// looked at. Throws UsageError for any other word that starts with "--", an
+// option without its value, and a --name that a typed answer could not give.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text: the usage line, one line per option, and where the README
+// is; plain text with LF line ends.
+std::string HelpText();
+
+// The --version text: "moldux " and the project's version, then LF.
+std::string VersionText();
+
+// The one line shown for a usage error: the program name, the message, and
+// the hint to run moldux --help; control bytes of the message shown as "?".
+std::string UsageErrorLine(const UsageError& error);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_DRIVER_COMMAND_LINE_H_
