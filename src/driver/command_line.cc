@@ -27,11 +27,7 @@ struct Option {
 // command line is refused instead, since there is nobody to ask again.
 void SetProjectName(CommandLine& line, const std::string& value) {
   const std::optional<std::string> answer = ParseProjectAnswer(value);
-  if (!answer) {
-    throw UsageError(
-        "--name: a project name cannot hold a comma outside double quotes, \"/\", \"\\\", "
-        "\":\" or control characters");
-  }
+  if (!answer) throw UsageError("--name: " + ProjectAnswerFault(value));
   if (answer->empty()) throw UsageError("--name: a project name cannot be empty");
   if (answer->size() > kMaxProjectNameLength) {
     throw UsageError("--name: at most " + std::to_string(kMaxProjectNameLength) + " characters");

@@ -65,11 +65,11 @@ TEST(EntryDecoderTest, SplitsMapEntries) {
 }
 
 TEST(EntryDecoderTest, TitleComesFromTheWrittenTextWhenKept) {
-  EpisodeDefinition definition = DefinitionOf({{"e1\"x y\" s"}, {}, {}});
-  definition.maps[0].written_text = "E1\"X Y\" S";
+  EpisodeDefinition definition = DefinitionOf({{"e1m1 \"x y\" s"}, {}, {}});
+  definition.maps[0].written_text = "E1m1 \"X Y\" S";
   DecodeEntries(definition);
   const MapEntry& map = definition.maps[0];
-  EXPECT_EQ(map.map_file_name, "E1\"X");
+  EXPECT_EQ(map.map_file_name, "E1M1");
   EXPECT_EQ(map.title, "X Y");
   EXPECT_EQ(map.song, "s");  // a file name: read as always
 }

@@ -38,7 +38,7 @@ TEST(ParseCommandLineTest, ReadsOptionsOnlyAtTheStartAndSpelledExactly) {
       {{"-n", "ep1", "my.def"}, Action::kRun, "MY.DEF", "ep1", TextCase::kLowered},
       {{"--name", "ep1", "my.def"}, Action::kRun, "MY.DEF", "ep1", TextCase::kLowered},
       {{"--name=ep1", "my.def"}, Action::kRun, "MY.DEF", "ep1", TextCase::kLowered},
-      {{"--name", "  \"a,b\" ", "x"}, Action::kRun, "X", "a,b", TextCase::kLowered},
+      {{"--name", "  \"ab\" ", "x"}, Action::kRun, "X", "ab", TextCase::kLowered},
       {{"--name", "one", "-n", "two", "x"}, Action::kRun, "X", "two", TextCase::kLowered},
       {{"--keep-case", "-n", "ep", "--", "--keep-case"},
        Action::kRun,
@@ -90,7 +90,9 @@ TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
       {{"-n", "   ", "x"}, "--name: a project name cannot be empty"},
       {{"-n", "\"\"", "x"}, "--name: a project name cannot be empty"},
       {{"--name", "eightchr", "x"}, "--name: at most 7 characters"},
-      {{"--name", "\"a,bcdefg\"", "x"}, "--name: at most 7 characters"},
+      {{"--name", "\"abcdefgh\"", "x"}, "--name: at most 7 characters"},
+      {{"--name", "a|b", "x"}, "--name: a project name cannot hold \"|\""},
+      {{"--name=\"ab\"c", "x"}, "--name: nothing may follow the closing quote of a project name"},
   };
   for (const auto& [arguments, message] : cases) {
     try {
@@ -100,7 +102,7 @@ TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
       EXPECT_EQ(std::string(error.what()), message) << ::testing::PrintToString(arguments);
     }
   }
-  for (const char* refused : {"a,b", "a/b", "c:x", "\"ab\"c", "a\x7f"}) {
+  for (const char* refused : {"a,b", "a/b", "c:x", "\"ab\"c", "a\x7f", "clock", "a b"}) {
     EXPECT_THROW(ParseCommandLine({"--name", refused, "x"}), UsageError) << refused;
   }
 }
@@ -185,7 +187,14 @@ TEST(CommandLineRunTest, EachCommandLineDoesWhatItSays) {
        std::string("moldux: --name: a project name cannot be empty") + kHint,
        false,
        ""},
-      {{"--name=a,b", "ep.def"}, {"abc"}, 2, "", "*", false, ""},
+      {{"--name=a,b", "ep.def"},
+       {"abc"},
+       2,
+       "",
+       std::string("moldux: --name: a project name cannot hold \",\"") + kHint,
+       false,
+       ""},
+      {{"-n", "CONIN", "ep.def"}, {"abc"}, 2, "", "*", false, ""},
       {{"--name", "abc", "ep.def"}, {}, 0, "*", "", false, kEpisodeFiles},
       {{"-n", "abc", "ep.def"}, {"ignored"}, 0, "*", "", false, kEpisodeFiles},
       {{"--name=\"abc\"", "--keep-case", "ep.def"}, {}, 0, "*", "", false, kEpisodeFiles},
@@ -236,8 +245,9 @@ TEST(CommandLineRunTest, EachCommandLineDoesWhatItSays) {
 // typed answer is accepted, a usage error where it would be refused, start
 // the prompt over or end the run.
 TEST(CommandLineRunTest, NameFollowsTheRulesOfATypedAnswer) {
-  const char* values[] = {"abc", "  abc  ", "\"a,b\"", "MyEp", "seven77", "eightchr", "a,b",
-                          "a/b", "x:y",     "",        "   ",  "\"\"",    "\"ab\"c",  "a\tb"};
+  const char* values[] = {"abc",  "  abc  ", "\"ab\"",   "\"a,b\"", "a|b", "Clock",
+                          "MyEp", "seven77", "eightchr", "a,b",     "a/b", "x:y",
+                          "",     "   ",     "\"\"",     "\"ab\"c", "a\tb"};
   for (const char* value : values) {
     auto run = [&](const Words& arguments, const Words& typed, testing::MemoryFileSystem& files) {
       files.Add("EP.DEF", "[map]\r\ne1m1 \"first\" song\r\n[end]\r\n");
