@@ -108,7 +108,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string HelpText() {
+std::string HelpText(FindBesideProgramFunction find_beside_program) {
   std::size_t width = 0;
   for (const Option& option : kOptions) width = std::max(width, Spellings(option).size());
   std::string text = "Usage: moldux [OPTION]... [--] FILE.DEF\n";
@@ -118,9 +118,14 @@ std::string HelpText() {
     text += "  " + spellings + std::string(width - spellings.size() + 2, ' ');
     text += std::string(option.help) + "\n";
   }
-  text += "\nDocumentation: ";
-  text += kReadmeLocation;
-  text += "\n";
+  std::string readme;
+  if (find_beside_program != nullptr) {
+    for (const char* place : kReadmePlaces) {
+      readme = find_beside_program(place);
+      if (!readme.empty()) break;
+    }
+  }
+  text += "\nDocumentation: " + (readme.empty() ? std::string(kReadmeLocation) : readme) + "\n";
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "definition/text_case.h"
@@ -47,9 +48,16 @@ class UsageError : public std::runtime_error {
 // option without its value, and a --name that a typed answer could not give.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// Finds a file at a path relative to the program's folder and returns its
+// full path, or empty when it is not there (FindBesideProgram of
+// platform/system.h).
+using FindBesideProgramFunction = std::string (*)(std::string_view relative_path);
+
 // The --help text: the usage line, one line per option, and where the README
-// is; plain text with LF line ends.
-std::string HelpText();
+// is; plain text with LF line ends. The README is looked for with
+// `find_beside_program` where the install tree puts it; without the function,
+// or when it is not there, the place the build names is shown.
+std::string HelpText(FindBesideProgramFunction find_beside_program = nullptr);
 
 // The --version text: "moldux " and the project's version, then LF.
 std::string VersionText();

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<moldux::FileSystem> files = moldux::MakeSystemFileSystem();
     std::unique_ptr<moldux::Clock> clock = moldux::MakeSystemClock();
-    return moldux::RunMoldux(moldux::CommandArguments(argc, argv), *console, *files, *clock);
+    return moldux::RunMoldux(moldux::CommandArguments(argc, argv), *console, *files, *clock,
+                             moldux::FindBesideProgram);
   } catch (const std::exception& error) {
     console->Write(std::string("moldux: ") + error.what() + "\n");
     return 1;

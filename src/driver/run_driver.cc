@@ -199,7 +199,7 @@ class RunDriver {
 }  // namespace
 
 int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, FileSystem& files,
-              Clock& clock) {
+              Clock& clock, FindBesideProgramFunction find_beside_program) {
   CommandLine command_line;
   try {
     command_line = ParseCommandLine(arguments);
@@ -209,7 +209,7 @@ int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, 
   }
   switch (command_line.action) {
     case CommandLine::Action::kShowHelp:
-      device.Write(HelpText());
+      device.Write(HelpText(find_beside_program));
       return 0;
     case CommandLine::Action::kShowVersion:
       device.Write(VersionText());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_line.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/file_system.h"
@@ -19,8 +20,9 @@ namespace moldux {
 // an empty project name, --help and --version; 1 when the run ended with an
 // error line; 2 (kUsageErrorStatus) when the options could not be read, after
 // one line on standard error and nothing else read or written.
+// `find_beside_program` lets --help name the installed README.
 int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& console, FileSystem& files,
-              Clock& clock);
+              Clock& clock, FindBesideProgramFunction find_beside_program = nullptr);
 
 }  // namespace moldux
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -31,6 +32,12 @@ std::unique_ptr<Clock> MakeSystemClock();
 
 // The arguments after the program name, as the system hands them over.
 std::vector<std::string> CommandArguments(int argc, char** argv);
+
+// The full path of a file that lies at `relative_path` from the folder of
+// this program's executable ("../share/doc/moldux/README.md"), made plain
+// (no "." or ".." parts); empty when there is no such file or the program's
+// place cannot be known.
+std::string FindBesideProgram(std::string_view relative_path);
 
 // Called once at the start of main: sets up the console and standard streams
 // as the platform needs (binary standard output, for instance).

@@ -133,6 +133,31 @@ TEST(HelpTextTest, ListsEveryOptionOnItsOwnLineWithinEightyColumns) {
   }
 }
 
+// The README is named where the install tree has it, else where the build
+// says it goes.
+TEST(HelpTextTest, NamesTheReadmeFoundBesideTheProgram) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  auto nowhere = [](std::string_view place) {
+    asked.emplace_back(place);
+    return std::string();
+  };
+  const std::string without = HelpText(nowhere);
+  EXPECT_FALSE(asked.empty());
+  EXPECT_EQ(without, HelpText());
+  const std::size_t line = without.rfind("\nDocumentation: ");
+  ASSERT_NE(line, std::string::npos);
+  auto compressed = [](std::string_view place) {
+    return std::string(place).ends_with(".gz") || std::string(place) == "README.md"
+               ? "/opt/moldux/" + std::string(place)
+               : std::string();
+  };
+  const std::string found = HelpText(compressed);
+  EXPECT_EQ(found.substr(0, line), without.substr(0, line));
+  EXPECT_TRUE(found.substr(line).starts_with("\nDocumentation: /opt/moldux/")) << found;
+  EXPECT_TRUE(found.ends_with("README.md.gz\n") || found.ends_with("/README.md\n")) << found;
+}
+
 TEST(VersionTextTest, IsTheProgramNameAndVersion) { EXPECT_EQ(VersionText(), "moldux 1.0\n"); }
 
 // Whole runs in memory: what each command line shows, writes and returns.

@@ -80,6 +80,37 @@ TEST_F(ProgramTest, DefinitionPathIsMatchedWithoutRegardToCase) {
   EXPECT_TRUE(folder.Has("ABC!.INI"));
 }
 
+// --help names the README where an install tree puts it beside the program:
+// in the Windows zip next to moldux.exe, elsewhere in the documentation
+// folder (compressed in the Debian package).
+TEST_F(ProgramTest, HelpNamesTheInstalledReadme) {
+  testing::TempFolder folder;
+#ifdef _WIN32
+  const fs::path program = folder.Path() / "moldux.exe";
+  const fs::path readme = folder.Path() / "README.md";
+#else
+  const fs::path program = folder.Path() / "bin" / "moldux";
+  const fs::path readme = folder.Path() / "share" / "doc" / "moldux" / "README.md.gz";
+#endif
+  fs::create_directories(program.parent_path());
+  fs::create_directories(readme.parent_path());
+  fs::copy_file(MOLDUX_BINARY, program);
+  std::ofstream(readme, std::ios::binary) << "readme";
+  const std::string command =
+      "\"" + program.string() + "\" --help > \"" + (folder.Path() / "help.out").string() + "\"";
+#ifdef _WIN32
+  ASSERT_EQ(std::system(("\"" + command + "\"").c_str()), 0);
+  const std::string last_line = "Documentation: ";
+  const std::string help = folder.Read("help.out");
+  EXPECT_NE(help.find(last_line), std::string::npos) << help;
+  EXPECT_TRUE(help.ends_with("\\README.md\n")) << help;
+#else
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(folder.Read("help.out").ends_with("\nDocumentation: " + readme.string() + "\n"))
+      << folder.Read("help.out");
+#endif
+}
+
 // --help and --version print plain text on standard output, a usage error
 // one line on standard error; none of them reads or writes a file.
 TEST_F(ProgramTest, OptionsAnswerOnTheRightStream) {
