@@ -68,10 +68,14 @@ const Option* FindOption(std::string_view word, std::optional<std::string>& inli
 
 // "-n, --name NAME" or "    --keep-case".
 std::string Spellings(const Option& option) {
-  std::string text =
-      option.short_spelling.empty() ? "    " : std::string(option.short_spelling) + ", ";
-  text += option.long_spelling;
-  if (!option.value_name.empty()) text += " " + std::string(option.value_name);
+  std::string text;
+  if (option.short_spelling.empty()) {
+    text.append(4, ' ');
+  } else {
+    text.append(option.short_spelling).append(", ");
+  }
+  text.append(option.long_spelling);
+  if (!option.value_name.empty()) text.append(" ").append(option.value_name);
   return text;
 }
 
