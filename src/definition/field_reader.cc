@@ -53,7 +53,8 @@ struct FieldReader::State {
   // Makes the next block current. False at the end of input: the end of the
   // file, or a byte 26 met before.
   bool Refill() {
-    next = end = nullptr;
+    CountFieldBytes(end);
+    next = end = field_from = nullptr;
     if (at_end) return false;
     if (block == nullptr) block = AllocateBlock();
     const std::size_t got = file->Read(block, block_size);
@@ -63,7 +64,30 @@ struct FieldReader::State {
     }
     next = block;
     end = block + got;
+    field_from = block;
     return true;
+  }
+
+  // A field may take kMaxFieldLength bytes of the file, counted from where
+  // its read began: the blanks before it and every NUL byte count like its
+  // text, so that no run of bytes, however long, is read without end.
+  void StartField() {
+    field_from = next;
+    field_room = kMaxFieldLength;
+  }
+
+  bool FitsField(const char* to) const {
+    return static_cast<std::size_t>(to - field_from) <= field_room;
+  }
+
+  // Takes the field's bytes up to `to` into the count, refusing a field that
+  // has outgrown its room.
+  void CountFieldBytes(const char* to) {
+    if (!FitsField(to)) {
+      throw FileError(FileError::Operation::kRead, name, "a field is longer than 64 MiB");
+    }
+    field_room -= static_cast<std::size_t>(to - field_from);
+    field_from = to;
   }
 
   // The block starts on a cache line: the system copies file data into an
@@ -87,27 +111,26 @@ struct FieldReader::State {
   // A 26 found here is left for SkipBlanks, like any byte that begins a field.
   bool HasByte() { return next != end || Refill(); }
 
-  // Adds a piece of field text, refusing to grow past the largest field.
+  // Adds a piece of field text, refusing a field that grows past the
+  // largest one with it.
   void Append(const char* from, const char* to) {
-    const auto size = static_cast<std::size_t>(to - from);
-    if (size > kMaxFieldLength - text.size()) {
-      throw FileError(FileError::Operation::kRead, name, "a field is longer than 64 MiB");
-    }
-    text.append(from, size);
+    CountFieldBytes(to);
+    text.append(from, static_cast<std::size_t>(to - from));
   }
 
   // Finishes the separator or line end after the previous field. It is left
   // for the next call so that the text handed out, which may lie in the
-  // block, stays valid until then.
+  // block, stays valid until then. The blanks after a closing quote count
+  // towards the next field; the separator, like every separator, does not.
   void SettlePrevious() {
     if (after_quote) {
       after_quote = false;
       while (HasByte() && *next == kBlank) ++next;
       if (next != end) {
         if (*next == kComma || *next == kLineFeed) {
-          ++next;
+          TakeSeparator();
         } else if (*next == kCarriageReturn) {
-          ++next;
+          TakeSeparator();
           line_feed_may_follow = true;
         }
         // Any other byte begins the next field.
@@ -115,8 +138,13 @@ struct FieldReader::State {
     }
     if (line_feed_may_follow) {
       line_feed_may_follow = false;
-      if (HasByte() && *next == kLineFeed) ++next;
+      if (HasByte() && *next == kLineFeed) TakeSeparator();
     }
+  }
+
+  void TakeSeparator() {
+    ++next;
+    ++field_room;
   }
 
   // Leading blanks; false when the input ends before any other byte.
@@ -172,6 +200,8 @@ struct FieldReader::State {
         const char byte = *stop;
         next = stop + 1;
         if (byte != kNul) return byte;
+        // A damaged or sparse file can hold long runs of them.
+        while (next != end && *next == kNul) ++next;
       }
       start = next;
       stop = FindStop<kFind>(start);
@@ -190,8 +220,7 @@ struct FieldReader::State {
   std::string_view ReadQuoted() {
     const char* start = next;
     const char* stop = FindStop<FindQuotedFieldStop>(start);
-    if (stop != end && *stop == kQuote &&
-        static_cast<std::size_t>(stop - start) <= kMaxFieldLength) {
+    if (stop != end && *stop == kQuote && FitsField(stop)) {
       next = stop + 1;
       after_quote = true;
       return std::string_view(start, static_cast<std::size_t>(stop - start));
@@ -207,7 +236,9 @@ struct FieldReader::State {
   char* block = nullptr;            // the aligned part of the storage
   const char* next = nullptr;       // the unread bytes of the current block
   const char* end = nullptr;
-  bool at_end = true;  // no further block will come
+  const char* field_from = nullptr;  // the field's bytes in this block start here
+  std::size_t field_room = 0;        // what the field may still take from there
+  bool at_end = true;                // no further block will come
   bool after_quote = false;
   bool line_feed_may_follow = false;
   std::string text;  // a field that does not lie whole in one block
@@ -230,16 +261,17 @@ std::string FieldReader::ReadField() { return std::string(NextField()); }
 
 std::string_view FieldReader::NextField() {
   State& state = *state_;
+  state.StartField();
   if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
   if (!state.SkipBlanks()) throw EndOfInput();
   const char* start = state.next;
   if (*start == kQuote) {
     ++state.next;
+    ++state.field_room;  // the quotes are not counted, like the separators
     return state.ReadQuoted();
   }
   const char* stop = state.FindStop<FindPlainFieldStop>(start);
-  if (stop == state.end || *stop == kNul ||
-      static_cast<std::size_t>(stop - start) > kMaxFieldLength) {
+  if (stop == state.end || *stop == kNul || !state.FitsField(stop)) {
     return state.ReadPlainInPieces(start, stop);
   }
   // The whole field lies in the block and is handed out from there.

@@ -24,8 +24,10 @@ class EndOfInput : public std::runtime_error {
   EndOfInput() : std::runtime_error("end of input") {}
 };
 
-// The longest field the reader accepts; a longer one is reported as a read
-// failure of the file.
+// The most bytes of the file one field may take; a longer one is reported as
+// a read failure of the file. Every byte from the end of the field before
+// counts, the blanks before the field, its trailing blanks and its NUL bytes
+// included; only the double quotes of a quoted field do not.
 inline constexpr std::size_t kMaxFieldLength = std::size_t{64} << 20;
 
 // How much of the file one read takes in. Memory use is this plus the longest

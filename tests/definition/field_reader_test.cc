@@ -186,23 +186,76 @@ TEST(FieldReaderTest, NextFieldHandsOutTheSameTextWithoutCopy) {
   EXPECT_EQ(fields, (Fields{"one", "two", "three", "four"}));
 }
 
+// A field may take kMaxFieldLength bytes of the file, counted after the
+// field before it: NUL bytes and blanks count, the quotes do not.
 TEST(FieldReaderTest, LongestFieldIsAcceptedAndALongerOneIsAReadFailure) {
-  for (bool quoted : {false, true}) {
+  const std::size_t limit = kMaxFieldLength;
+  const std::string nuls(4, '\0');
+  // Each file is `first`, then `before`, `count` times `fill`, and `after`.
+  struct Case {
+    const char* what;
+    std::string before;
+    char fill;
+    std::size_t count;
+    std::string after;
+    std::size_t text_size;  // of the field read, or 0 when it is refused
+  } cases[] = {
+      {"plain text at the limit", "", 'x', limit, "\r\n", limit},
+      {"plain text over it", "", 'x', limit + 1, "", 0},
+      {"quoted text at the limit", "\"", 'x', limit, "\"", limit},
+      {"quoted text over it", "\"", 'x', limit + 1, "", 0},
+      {"NUL bytes fill a plain field", "", 'x', limit - 3, nuls.substr(1) + ",", limit - 3},
+      {"and take it over", "", 'x', limit - 3, nuls + ",", 0},
+      {"NUL bytes fill a quoted field", "\"", 'x', limit - 3, nuls.substr(1) + "\"", limit - 3},
+      {"and take it over", "\"", 'x', limit - 3, nuls + "\"", 0},
+      {"nothing but NUL bytes", "", '\0', limit + 1, "", 0},
+      {"blanks before a field fill it", "", ' ', limit - 1, "x", 1},
+      {"and take it over", "", ' ', limit, "x", 0},
+      {"trailing blanks take it over", "x", ' ', limit, ",", 0},
+  };
+  for (const Case& c : cases) {
     MemoryFileSystem files;
-    const std::string opening = quoted ? "\"" : "";
-    files.Add("OK.DEF", opening + std::string(kMaxFieldLength, 'x'));
-    files.Add("LONG.DEF", "first\r\n" + opening + std::string(kMaxFieldLength + 1, 'x'));
+    files.Add("LONG.DEF", "first\r\n" + c.before + std::string(c.count, c.fill) + c.after);
     FieldReader reader;
-    reader.OpenFile(files, "OK.DEF");
-    EXPECT_EQ(reader.ReadField().size(), kMaxFieldLength);
     reader.OpenFile(files, "LONG.DEF");
     EXPECT_EQ(reader.ReadField(), "first");
     try {
-      reader.ReadField();
-      ADD_FAILURE() << "a field over the limit was accepted, quoted " << quoted;
+      EXPECT_EQ(reader.NextField().size(), c.text_size) << c.what;
     } catch (const FileError& error) {
+      EXPECT_EQ(c.text_size, 0u) << c.what;
       EXPECT_EQ(error.operation(), FileError::Operation::kRead);
       EXPECT_EQ(error.name(), "LONG.DEF");
+      EXPECT_EQ(error.detail(), "a field is longer than 64 MiB");
+    }
+  }
+}
+
+// The count does not depend on where the blocks end: a CR LF split over two
+// blocks is a separator like any other, and the blanks after a closing quote
+// count towards the field after it.
+TEST(FieldReaderTest, FieldLimitAtBlockEdgesAndAfterAQuote) {
+  const std::size_t limit = kMaxFieldLength;
+  const std::string first(kFieldReaderBlockSize - 1, 'a');
+  const std::string blanks(limit - 1, ' ');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t first_size, second_size;  // 0 when the second field is refused
+  } cases[] = {
+      {"CR LF over a block edge", first + "\r\n" + std::string(limit, 'x'), first.size(), limit},
+      {"blanks after a quote fill the next field", "\"a\"" + blanks + ",b", 1, 1},
+      {"and take it over", "\"a\" " + blanks + ",b", 1, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    files.Add("EDGE.DEF", c.bytes);
+    FieldReader reader;
+    reader.OpenFile(files, "EDGE.DEF");
+    EXPECT_EQ(reader.NextField().size(), c.first_size) << c.what;
+    try {
+      EXPECT_EQ(reader.NextField().size(), c.second_size) << c.what;
+    } catch (const FileError& error) {
+      EXPECT_EQ(c.second_size, 0u) << c.what;
     }
   }
 }

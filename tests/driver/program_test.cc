@@ -139,5 +139,31 @@ TEST_F(ProgramTest, OptionsAnswerOnTheRightStream) {
   EXPECT_EQ(folder.Read("console.out").find("Enter project name"), std::string::npos);
 }
 
+#ifndef _WIN32
+// The endless inputs of a hostile folder end the run soon: a definition of
+// 100 GiB of zeros made by truncate, and a quote file linked to the program's
+// own page map. `timeout` stops a run that reads on.
+TEST_F(ProgramTest, EndlessInputsEndSoon) {
+  testing::TempFolder folder;
+  folder.Write("solo.map", "");
+  folder.Write("ok.def", "[map]\r\nsolo \"one\"\r\n[end]\r\n");
+  const std::string timeout = "timeout -k 5 120";
+  ASSERT_EQ(std::system(("truncate -s 100G '" + folder.PathText() + "/zeros.def'").c_str()), 0);
+  EXPECT_EQ(RunProgram(folder, "zeros.def", "abc\n", timeout), 1);
+  EXPECT_NE(folder.Read("console.out")
+                .find(" Cannot read definition file (a field is longer than 64 MiB)."),
+            std::string::npos)
+      << folder.Read("console.out");
+  std::error_code error;
+  fs::create_symlink("/proc/self/pagemap", folder.Path() / "SOLO.QUO", error);
+  if (error || !std::ifstream("/proc/self/pagemap", std::ios::binary).get()) {
+    GTEST_SKIP() << "no page map to link to here";
+  }
+  EXPECT_EQ(RunProgram(folder, "ok.def", "abc\n", timeout), 0) << folder.Read("console.out");
+  EXPECT_NE(folder.Read("console.out").find("     Quotes: 1 \n"), std::string::npos)
+      << folder.Read("console.out");
+}
+#endif
+
 }  // namespace
 }  // namespace moldux
