@@ -31,13 +31,19 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kHundredGiB = std::uintmax_t{100} << 30;
 const std::string kMap = "[map]\r\ne1m1 \"one\"\r\n";
 
-// `before`, then `zeros` NUL bytes that take no disk space, then `after`.
+// `before`, then `zeros` NUL bytes that take no disk space, then `after`:
+// writing past the end leaves a hole that reads as zeros.
 void WriteSparse(const testing::TempFolder& folder, const std::string& name,
-                 const std::string& before, std::uintmax_t zeros, const std::string& after) {
-  const fs::path path = folder.Path() / name;
-  folder.Write(name, before);
-  fs::resize_file(path, before.size() + zeros);
-  std::ofstream(path, std::ios::binary | std::ios::app) << after;
+                 const std::string& before, std::uintmax_t zeros, std::string after) {
+  if (after.empty()) {  // the last of the zeros is written
+    after.assign(1, '\0');
+    --zeros;
+  }
+  std::ofstream out(folder.Path() / name, std::ios::binary | std::ios::trunc);
+  out << before;
+  out.seekp(static_cast<std::streamoff>(before.size() + zeros));
+  out << after;
+  ASSERT_TRUE(out.good()) << name;
 }
 
 // One run of MOLDUX in `folder` on EP.DEF, answering "abc". A run still going
