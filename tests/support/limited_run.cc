@@ -27,17 +27,25 @@ void WriteAll(int descriptor, const std::string& bytes) {
 
 }  // namespace
 
-RunOutcome RunUnderFileSizeLimit(const std::string& folder, std::uint64_t limit,
-                                 std::vector<std::string> typed,
-                                 std::vector<std::string> arguments) {
+RunOutcome RunInChild(const std::string& folder, const ChildLimits& limits,
+                      std::vector<std::string> typed, std::vector<std::string> arguments) {
   int channel[2];
   if (pipe(channel) != 0) return {-1, "pipe failed", 0};
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit file_size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-    if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) _exit(2);
+    alarm(limits.timeout_seconds);
+    if (limits.file_size) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit file_size{static_cast<rlim_t>(*limits.file_size),
+                             static_cast<rlim_t>(*limits.file_size)};
+      if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) _exit(2);
+    }
+    if (limits.address_space) {
+      const rlimit space{static_cast<rlim_t>(*limits.address_space),
+                         static_cast<rlim_t>(*limits.address_space)};
+      if (setrlimit(RLIMIT_AS, &space) != 0) _exit(2);
+    }
     std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder);
     const RunOutcome outcome = RunOnce(*files, std::move(typed), std::move(arguments));
     // The pipe is not a file: the limit does not apply to it.

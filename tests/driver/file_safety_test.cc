@@ -1,0 +1,373 @@
+// What a run does to the files of the folder beyond writing the right bytes:
+// whatever holds a generated name (a link, a hard link, a FIFO) is replaced
+// and never written through; an earlier file stays whole when a run fails,
+// is stopped or meets another run; the reference file is deleted without
+// being written; memory stays bounded by a huge quote file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "platform/system.h"
+#include "support/limited_run.h"
+#include "support/memory_file_system.h"
+#include "support/run_once.h"
+#include "support/temp_folder.h"
+
+namespace moldux {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunOutcome;
+using testing::TempFolder;
+
+const std::vector<std::string> kGenerated = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT",
+                                             "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"};
+
+// Every generated file: two maps with quote files, art and a sound. The
+// title tells the runs of two definitions apart.
+void WriteEpisode(const TempFolder& folder, const std::string& definition = "EP.DEF",
+                  const std::string& title = "safety") {
+  folder.Write(definition, "[epi]\r\n" + title +
+                               "\r\n[map]\r\ne1m1 \"one\"\r\ne1m2 \"two\"\r\n"
+                               "[art]\r\n000 art1\r\n[snd]\r\n12000 boom\r\n[end]\r\n");
+  folder.Write("E1M1.QUO", "[aut]\r\nsomeone\r\n[quo]\r\n01 first\r\n[end]\r\n");
+  folder.Write("E1M2.QUO", "[quo]\r\n01 second\r\n[end]\r\n");
+  for (const char* name : {"E1M1.MAP", "E1M2.MAP", "ART1.ART"}) folder.Write(name, "x");
+  folder.Write("BOOM.RAW", std::string(3000, '\x80'));
+}
+
+RunOutcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def") {
+  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
+  return testing::RunOnce(*files, {"abc"}, {definition});
+}
+
+// The generated files of an undisturbed run of `definition`.
+std::map<std::string, std::string> CleanFiles(const std::string& definition = "EP.DEF",
+                                              const std::string& title = "safety") {
+  TempFolder folder;
+  WriteEpisode(folder, definition, title);
+  EXPECT_EQ(RunIn(folder, definition).status, 0);
+  std::map<std::string, std::string> files;
+  for (const std::string& name : kGenerated) files[name] = folder.Read(name);
+  return files;
+}
+
+// Every name in the folder, links and hidden names included.
+std::set<std::string> Entries(const TempFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(FileSafetyTest, HardLinkedNameGetsANewFileAndTheOtherNameKeepsItsContent) {
+  const auto clean = CleanFiles();
+  TempFolder folder;
+  WriteEpisode(folder);
+  for (const std::string& name : kGenerated) {
+    folder.Write("keep-" + name, "earlier");
+    std::error_code error;
+    fs::create_hard_link(folder.Path() / ("keep-" + name), folder.Path() / name, error);
+    if (error) GTEST_SKIP() << "no hard links here: " << error.message();
+  }
+  EXPECT_EQ(RunIn(folder).status, 0);
+  for (const std::string& name : kGenerated) {
+    EXPECT_EQ(folder.Read(name), clean.at(name)) << name;
+    EXPECT_EQ(folder.Read("keep-" + name), "earlier") << name;
+  }
+}
+
+TEST(FileSafetyTest, TypoInTheDefinitionNameKeepsTheEarlierReferenceFile) {
+  TempFolder folder;
+  WriteEpisode(folder);
+  ASSERT_EQ(RunIn(folder).status, 0);
+  folder.Write("ABC#.TXT", folder.Read("ABC#.TXT") + "notes of the author\r\n");
+  const auto before = folder.Files();
+  const RunOutcome outcome = RunIn(folder, "ep.dfe");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(testing::ErrorMessage(outcome), " File not found.");
+  EXPECT_EQ(folder.Files(), before);
+}
+
+// One map, no sound, no quote file: the reference file is deleted at the
+// end without ever being written, so a write that would fail never happens.
+TEST(FileSafetyTest, ReferenceFileToBeDeletedIsNeverWritten) {
+  testing::MemoryFileSystem files;
+  files.Add("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
+  files.Add("E1M1.MAP", "x");
+  files.Add("ABC#.TXT", "from an earlier run");
+  files.FailWritesTo("ABC#.TXT");
+  const RunOutcome outcome = testing::RunOnce(files);
+  EXPECT_EQ(outcome.status, 0) << outcome.console;
+  EXPECT_EQ(testing::ErrorMessage(outcome), "");
+  EXPECT_FALSE(files.Has("ABC#.TXT"));
+  EXPECT_TRUE(files.Has("ABC!.INI"));
+}
+
+// A file system that runs out of memory when a given file is created.
+class OutOfMemoryFileSystem : public testing::MemoryFileSystem {
+ public:
+  explicit OutOfMemoryFileSystem(std::string failing) : failing_(std::move(failing)) {}
+  std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
+    if (name == failing_) throw std::bad_alloc();
+    return MemoryFileSystem::CreateForWriting(name);
+  }
+
+ private:
+  std::string failing_;
+};
+
+TEST(FileSafetyTest, AllocationFailureIsAnErrorLineAndKeepsEarlierFiles) {
+  OutOfMemoryFileSystem files("ABC!.INI");
+  files.Add("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[snd]\r\n12000 boom\r\n[end]\r\n");
+  files.Add("E1M1.MAP", "x");
+  files.Add("BOOM.RAW", "xx");
+  files.Add("ABC!.INI", "earlier");
+  const RunOutcome outcome = testing::RunOnce(files);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(testing::ErrorMessage(outcome), " Out of memory.");
+  EXPECT_EQ(files.Read("ABC!.INI"), "earlier");
+  EXPECT_TRUE(files.Has("ABC#.TXT"));  // finished and kept: the failure was elsewhere
+}
+
+#ifndef _WIN32
+
+// A link under each generated name, in capitals or not, to a file outside
+// the folder or to none: the target is left alone (or not created) and the
+// name holds the new file.
+TEST(FileSafetyTest, LinkUnderAGeneratedNameIsReplacedNotFollowed) {
+  const auto clean = CleanFiles();
+  for (bool lower_case : {false, true}) {
+    SCOPED_TRACE(lower_case ? "lower-case links" : "links");
+    TempFolder outside;
+    TempFolder folder;
+    WriteEpisode(folder);
+    std::map<std::string, std::string> link_names;
+    for (const std::string& name : kGenerated) {
+      std::string link = name;
+      if (lower_case) {
+        for (char& c : link) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      link_names[name] = link;
+      outside.Write("victim-" + name, "outside");
+      fs::create_symlink(outside.Path() / ("victim-" + name), folder.Path() / link);
+    }
+    fs::remove(folder.Path() / link_names["ABC!.INI"]);
+    fs::create_symlink(outside.Path() / "missing", folder.Path() / link_names["ABC!.INI"]);
+
+    EXPECT_EQ(RunIn(folder).status, 0);
+    for (const std::string& name : kGenerated) {
+      const fs::path path = folder.Path() / link_names[name];
+      EXPECT_FALSE(fs::is_symlink(path)) << name;
+      EXPECT_EQ(folder.Read(link_names[name]), clean.at(name)) << name;
+      EXPECT_EQ(outside.Read("victim-" + name), "outside") << name;
+    }
+    EXPECT_FALSE(outside.Has("missing"));
+    EXPECT_EQ(Entries(outside).size(), kGenerated.size());
+  }
+}
+
+// With neither quotes nor sounds the reference file is deleted: a link in
+// its place goes, and what it points to stays as it was.
+TEST(FileSafetyTest, LinkUnderAReferenceFileToBeDeletedIsRemovedAlone) {
+  TempFolder outside;
+  TempFolder folder;
+  folder.Write("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
+  folder.Write("E1M1.MAP", "x");
+  outside.Write("victim", "outside");
+  fs::create_symlink(outside.Path() / "victim", folder.Path() / "ABC#.TXT");
+  EXPECT_EQ(RunIn(folder).status, 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path() / "ABC#.TXT")));
+  EXPECT_EQ(outside.Read("victim"), "outside");
+}
+
+TEST(FileSafetyTest, FifoUnderAGeneratedNameIsReplacedWithoutWaiting) {
+  const auto clean = CleanFiles();
+  TempFolder folder;
+  WriteEpisode(folder);
+  for (const char* name : {"ABC!.INI", "abc#.bat", "ABC#.TXT"}) {
+    ASSERT_EQ(mkfifo((folder.Path() / name).c_str(), 0666), 0);
+  }
+  testing::ChildLimits limits;
+  limits.timeout_seconds = 20;
+  const RunOutcome outcome = testing::RunInChild(folder.PathText(), limits);
+  ASSERT_EQ(outcome.status, 0) << outcome.console;
+  EXPECT_EQ(folder.Read("ABC!.INI"), clean.at("ABC!.INI"));
+  EXPECT_EQ(folder.Read("abc#.bat"), clean.at("ABC#.BAT"));
+  EXPECT_EQ(folder.Read("ABC#.TXT"), clean.at("ABC#.TXT"));
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "abc#.bat"));
+}
+
+TEST(FileSafetyTest, NewFileKeepsThePermissionsOfTheOneItReplaces) {
+  TempFolder folder;
+  WriteEpisode(folder);
+  folder.Write("ABC#.BAT", "earlier");
+  fs::permissions(folder.Path() / "ABC#.BAT", fs::perms::owner_all | fs::perms::group_read);
+  EXPECT_EQ(RunIn(folder).status, 0);
+  EXPECT_EQ(fs::status(folder.Path() / "ABC#.BAT").permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read);
+}
+
+// Starts the built program in `folder` with the project name on standard
+// input and its output thrown away; returns its process id.
+pid_t StartProgram(const TempFolder& folder, const std::string& definition) {
+  int input[2];
+  if (pipe(input) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    close(input[0]);
+    close(input[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(folder.PathText().c_str()) != 0) _exit(3);
+    setenv("SOURCE_DATE_EPOCH", "1324476309", 1);  // the same banners in every run
+    execl(MOLDUX_BINARY, MOLDUX_BINARY, definition.c_str(), static_cast<char*>(nullptr));
+    _exit(4);
+  }
+  close(input[0]);
+  const char answer[] = "abc\n";
+  if (write(input[1], answer, sizeof answer - 1) < 0) {
+    // the child has ended already; its status tells
+  }
+  close(input[1]);
+  return child;
+}
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// The generated files of an undisturbed run of the program in `folder`.
+std::map<std::string, std::string> ProgramFiles(const TempFolder& folder,
+                                                const std::string& definition) {
+  const int status = WaitFor(StartProgram(folder, definition));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::map<std::string, std::string> files;
+  for (const std::string& name : kGenerated) files[name] = folder.Read(name);
+  return files;
+}
+
+// Two definitions giving different files run at the same moment in one
+// folder with the same project name, many times: every file is whole, from
+// one run or the other, and no temporary file stays.
+TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
+  TempFolder model_one;
+  WriteEpisode(model_one, "ONE.DEF", "the first episode");
+  const auto first = ProgramFiles(model_one, "one.def");
+  TempFolder model_two;
+  WriteEpisode(model_two, "TWO.DEF", "the second, longer, episode title");
+  const auto second = ProgramFiles(model_two, "two.def");
+  TempFolder folder;
+  WriteEpisode(folder, "ONE.DEF", "the first episode");
+  WriteEpisode(folder, "TWO.DEF", "the second, longer, episode title");
+  const auto inputs = Entries(folder);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t one = StartProgram(folder, "one.def");
+    const pid_t two = StartProgram(folder, "two.def");
+    const int one_status = WaitFor(one);
+    const int two_status = WaitFor(two);
+    ASSERT_TRUE(WIFEXITED(one_status) && WEXITSTATUS(one_status) == 0);
+    ASSERT_TRUE(WIFEXITED(two_status) && WEXITSTATUS(two_status) == 0);
+    for (const std::string& name : kGenerated) {
+      const std::string bytes = folder.Read(name);
+      ASSERT_TRUE(bytes == first.at(name) || bytes == second.at(name)) << name << " is mixed";
+    }
+    std::set<std::string> expected = inputs;
+    expected.insert(kGenerated.begin(), kGenerated.end());
+    ASSERT_EQ(Entries(folder), expected);
+  }
+}
+
+// A run stopped during its writes (SIGTERM, then SIGKILL, at a spread of
+// moments): every generated file is the earlier one or the new one, never
+// empty or cut; a run ended by SIGTERM leaves no temporary file.
+TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
+  // A quote file long enough for the INI to take several chunks.
+  std::string quotes = "[quo]\r\n";
+  for (int i = 0; i < 60000; ++i)
+    quotes += "01 a message of some length, number " + std::to_string(i) + "\r\n";
+  quotes += "[end]\r\n";
+  TempFolder model;
+  WriteEpisode(model);
+  model.Write("E1M2.QUO", quotes);
+  const auto fresh = ProgramFiles(model, "ep.def");
+
+  for (int signal_number : {SIGTERM, SIGKILL}) {
+    for (int delay_ms = 0; delay_ms <= 120; delay_ms += 8) {
+      SCOPED_TRACE((signal_number == SIGTERM ? "SIGTERM after " : "SIGKILL after ") +
+                   std::to_string(delay_ms) + " ms");
+      TempFolder folder;
+      WriteEpisode(folder);
+      folder.Write("E1M2.QUO", quotes);
+      for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
+      const auto inputs = Entries(folder);
+      const pid_t child = StartProgram(folder, "ep.def");
+      usleep(static_cast<useconds_t>(delay_ms) * 1000);
+      kill(child, signal_number);
+      WaitFor(child);
+      for (const std::string& name : kGenerated) {
+        const std::string bytes = folder.Read(name);
+        EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
+      }
+      if (signal_number == SIGTERM) {
+        EXPECT_EQ(Entries(folder), inputs);
+      }
+    }
+  }
+}
+
+// A quote file of 200 MB (two million messages) in a 256 MiB address space:
+// the run succeeds. Only an optimised build without sanitizers can start in
+// so little space; the benchmark measures the others' peak memory.
+TEST(FileSafetyTest, HugeQuoteFileRunsInBoundedMemory) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in release builds only: sanitizers need far more address space";
+#else
+  TempFolder folder;
+  folder.Write("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
+  folder.Write("E1M1.MAP", "x");
+  {
+    std::string block;
+    for (int i = 0; i < 1000; ++i) {
+      block += std::to_string(10 + i % 90) + " a message of about a hundred bytes, the same " +
+               "words again and again until the line is long enough\r\n";
+    }
+    std::ofstream out(folder.Path() / "E1M1.QUO", std::ios::binary);
+    out << "[aut]\r\nthe author\r\n[quo]\r\n";
+    for (int i = 0; i < 2000; ++i) out << block;
+    out << "[end]\r\n";
+  }
+  ASSERT_GE(fs::file_size(folder.Path() / "E1M1.QUO"), 200'000'000u);
+  testing::ChildLimits limits;
+  limits.address_space = std::uint64_t{256} << 20;
+  limits.timeout_seconds = 240;
+  const RunOutcome outcome = testing::RunInChild(folder.PathText(), limits);
+  EXPECT_EQ(outcome.status, 0) << outcome.console;
+  EXPECT_EQ(testing::ErrorMessage(outcome), "");
+  EXPECT_GT(fs::file_size(folder.Path() / "ABC!.INI"), 200'000'000u);
+#endif
+}
+
+#endif  // !_WIN32
+
+}  // namespace
+}  // namespace moldux
