@@ -3,7 +3,9 @@
 # file of 200 messages, 25 art entries and 25 sound files of 1 MB (a list can
 # hold 26 entries only when it comes last, so the maps take the 26th). The run
 # is timed against `cat` of all its input files, with its peak memory and the
-# system calls it makes; every generated file must take exactly one write.
+# system calls it makes; every generated file must take exactly one write (to
+# its temporary file) and one rename into place. Then a run on one map with a
+# quote file of 200 MB gives the peak memory of a huge input.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -55,7 +57,7 @@ moldux_time=$(seconds run_moldux)
 cat_time=$(seconds cat "${inputs[@]}")
 peak_kib=$( { echo MAX | /usr/bin/time -f %M "$moldux" MAX.DEF >/dev/null; } 2>&1 | tail -1)
 
-echo MAX | strace -f -y -e trace=write -o writes.log "$moldux" MAX.DEF >/dev/null
+echo MAX | strace -f -y -e trace=write,rename -o writes.log "$moldux" MAX.DEF >/dev/null
 echo MAX | strace -f -c -o syscalls.log "$moldux" MAX.DEF >/dev/null
 
 printf 'input: %d files, %d bytes\n' "${#inputs[@]}" "$(cat "${inputs[@]}" | wc -c)"
@@ -63,18 +65,39 @@ printf 'moldux run:      %8.2f ms (mean of %d)\n' "$(echo "$moldux_time * 1000" 
 printf 'cat of inputs:   %8.2f ms\n' "$(echo "$cat_time * 1000" | bc -l)"
 printf 'ratio:           %8.2f\n' "$(echo "$moldux_time / $cat_time" | bc -l)"
 printf 'peak memory:     %8d KiB\n' "$peak_kib"
+# A file's writes go to its temporary file, ".NAME.xxxxxxxx" beside it.
+final_name() { sed "s|$work/||; s|^\.\(.*\)\.[a-z0-9]\{8\}$|\1|"; }
 echo "writes per file:"
-grep -o 'write([0-9]*<[^>]*>' writes.log | sed 's/write([0-9]*<//; s/>$//' | sort | uniq -c |
-  sed "s|$work/||"
+grep -o 'write([0-9]*<[^>]*>' writes.log | sed 's/write([0-9]*<//; s/>$//' | final_name |
+  sort | uniq -c
 echo "system calls (strace -c):"
 cat syscalls.log
 
-bad=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -v '<pipe\|<socket\|/dev/' | sed 's/write([0-9]*<//; s/>$//' |
-  sort | uniq -c | awk '$1 != 1' || true)
+bad=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -v '<pipe\|<socket\|/dev/' |
+  sed 's/write([0-9]*<//; s/>$//' | final_name | sort | uniq -c | awk '$1 != 1' || true)
 if [ -n "$bad" ]; then
   echo "FAIL: a generated file took more than one write:" >&2
   echo "$bad" >&2
   exit 1
 fi
-generated=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -c '/MAX' || true)
-echo "generated files written: $generated, each with one write"
+generated=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -c '/\.MAX' || true)
+renamed=$(grep -c 'rename("\.MAX[^"]*", "MAX[^"]*") = 0' writes.log || true)
+echo "generated files written: $generated, each with one write; renamed into place: $renamed"
+if [ "$renamed" != "$generated" ]; then
+  echo "FAIL: not every generated file was renamed into place" >&2
+  exit 1
+fi
+
+# One map with a quote file of two million messages (200 MB).
+mkdir huge
+cd huge
+printf '[map]\r\nhuge "huge quotes"\r\n[end]\r\n' > HUGE.DEF
+printf 'map\r\n' > HUGE.MAP
+{
+  printf '[aut]\r\nthe author\r\n[quo]\r\n'
+  (yes '42 a message of about a hundred bytes, the same words again and again until the line is long enough' || true) |
+    head -n 2000000 | sed 's/$/\r/'
+  printf '[end]\r\n'
+} > HUGE.QUO
+huge_peak_kib=$( { echo HUGE | /usr/bin/time -f %M "$moldux" HUGE.DEF >/dev/null; } 2>&1 | tail -1)
+printf 'huge quote file: %d bytes, peak memory %d KiB\n' "$(wc -c < HUGE.QUO)" "$huge_peak_kib"
