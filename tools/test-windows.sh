@@ -16,7 +16,7 @@ jobs=$(nproc)
 started=$(date +%s)
 
 
-bash "$root/tools/install-missing" cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64
+bash "$root/tools/install-missing" cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64 python3 util-linux
 
 # Wine: a prefix of its own for this run, no debug chatter, no window. The
 # server is started first with its input and output detached; otherwise it
@@ -52,6 +52,9 @@ cmake --build "$build" -j"$jobs"
 
 echo "== test suite under Wine"
 ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs"
+
+echo "== write faults under a file-size limit, links and a FIFO, under Wine"
+python3 "$root/tests/windows/write_faults.py" "$wine" "$build/moldux.exe"
 
 echo "== demo episode: Windows build against Linux build (SOURCE_DATE_EPOCH=0)"
 cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
