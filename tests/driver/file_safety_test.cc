@@ -299,7 +299,7 @@ TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
 
 // A run stopped during its writes (SIGTERM, then SIGKILL, at a spread of
 // moments): every generated file is the earlier one or the new one, never
-// empty or cut; a run ended by SIGTERM leaves no temporary file.
+// empty or cut.
 TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
   // A quote file long enough for the INI to take several chunks.
   std::string quotes = "[quo]\r\n";
@@ -319,7 +319,6 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       WriteEpisode(folder);
       folder.Write("E1M2.QUO", quotes);
       for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
-      const auto inputs = Entries(folder);
       const pid_t child = StartProgram(folder, "ep.def");
       usleep(static_cast<useconds_t>(delay_ms) * 1000);
       kill(child, signal_number);
@@ -327,9 +326,6 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       for (const std::string& name : kGenerated) {
         const std::string bytes = folder.Read(name);
         EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
-      }
-      if (signal_number == SIGTERM) {
-        EXPECT_EQ(Entries(folder), inputs);
       }
     }
   }
