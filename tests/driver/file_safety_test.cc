@@ -65,15 +65,6 @@ std::map<std::string, std::string> CleanFiles(const std::string& definition = "E
   return files;
 }
 
-// Every name in the folder, links and hidden names included.
-std::set<std::string> Entries(const TempFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(FileSafetyTest, HardLinkedNameGetsANewFileAndTheOtherNameKeepsItsContent) {
   const auto clean = CleanFiles();
   TempFolder folder;
@@ -145,6 +136,15 @@ TEST(FileSafetyTest, AllocationFailureIsAnErrorLineAndKeepsEarlierFiles) {
 }
 
 #ifndef _WIN32
+
+// Every name in the folder, links and hidden names included.
+std::set<std::string> Entries(const TempFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 // A link under each generated name, in capitals or not, to a file outside
 // the folder or to none: the target is left alone (or not created) and the
@@ -299,7 +299,7 @@ TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
 
 // A run stopped during its writes (SIGTERM, then SIGKILL, at a spread of
 // moments): every generated file is the earlier one or the new one, never
-// empty or cut.
+// empty or cut; a run ended by SIGTERM leaves no temporary file.
 TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
   // A quote file long enough for the INI to take several chunks.
   std::string quotes = "[quo]\r\n";
@@ -319,6 +319,7 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       WriteEpisode(folder);
       folder.Write("E1M2.QUO", quotes);
       for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
+      const auto inputs = Entries(folder);
       const pid_t child = StartProgram(folder, "ep.def");
       usleep(static_cast<useconds_t>(delay_ms) * 1000);
       kill(child, signal_number);
@@ -326,6 +327,9 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       for (const std::string& name : kGenerated) {
         const std::string bytes = folder.Read(name);
         EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
+      }
+      if (signal_number == SIGTERM) {
+        EXPECT_EQ(Entries(folder), inputs);
       }
     }
   }

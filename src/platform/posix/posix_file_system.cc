@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/signal_cleanup.h"
 #include "platform/system.h"
 #include "platform/temporary_name.h"
 
@@ -93,7 +94,8 @@ class PosixInputFile : public InputFile {
 
 // A new version of a file in its temporary file `temporary_path`, put in
 // place of `final_path` by rename, which replaces the directory entry (a
-// link stays untouched where it points) in one step.
+// link stays untouched where it points) in one step. Until then a signal
+// that ends the process removes the temporary file.
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int descriptor, std::string name, std::string temporary_path,
@@ -101,11 +103,16 @@ class PosixOutputFile : public OutputFile {
       : descriptor_(descriptor),
         name_(std::move(name)),
         temporary_path_(std::move(temporary_path)),
-        final_path_(std::move(final_path)) {}
+        final_path_(std::move(final_path)),
+        cleanup_slot_(RegisterSignalCleanupPath(temporary_path_)) {
+    // Registered once created, not before: a name that turned out to exist
+    // belongs to another run, and a signal must not remove it.
+  }
 
   ~PosixOutputFile() override {
     if (descriptor_ >= 0) close(descriptor_);
     if (!committed_) unlink(temporary_path_.c_str());
+    ReleaseSignalCleanupPath(cleanup_slot_);
   }
 
   void Write(std::string_view bytes) override {
@@ -123,6 +130,8 @@ class PosixOutputFile : public OutputFile {
     if (close(descriptor) != 0) Fail(errno);
     if (rename(temporary_path_.c_str(), final_path_.c_str()) != 0) Fail(errno);
     committed_ = true;
+    ReleaseSignalCleanupPath(cleanup_slot_);
+    cleanup_slot_ = -1;
   }
 
  private:
@@ -134,6 +143,7 @@ class PosixOutputFile : public OutputFile {
   std::string name_;
   std::string temporary_path_;
   std::string final_path_;
+  int cleanup_slot_;
   bool committed_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/signal_cleanup.h"
 #include "platform/system.h"
 #include "platform/temporary_name.h"
 #include "platform/windows/windows_text.h"
@@ -65,7 +66,8 @@ class WindowsInputFile : public InputFile {
 
 // A new version of a file in its temporary file, put in place of the final
 // name by MoveFileExW, which replaces the directory entry (a link included)
-// rather than writing through it.
+// rather than writing through it. Until then a console event that ends the
+// process removes the temporary file.
 class WindowsOutputFile : public OutputFile {
  public:
   WindowsOutputFile(HANDLE handle, std::string name, std::wstring temporary_path,
@@ -73,11 +75,16 @@ class WindowsOutputFile : public OutputFile {
       : handle_(handle),
         name_(std::move(name)),
         temporary_path_(std::move(temporary_path)),
-        final_path_(std::move(final_path)) {}
+        final_path_(std::move(final_path)),
+        cleanup_slot_(RegisterSignalCleanupPath(windows::ToUtf8(temporary_path_))) {
+    // Registered once created, not before: a name that turned out to exist
+    // belongs to another run, and a signal must not remove it.
+  }
 
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     if (!committed_) DeleteFileW(temporary_path_.c_str());
+    ReleaseSignalCleanupPath(cleanup_slot_);
   }
 
   void Write(std::string_view bytes) override {
@@ -101,6 +108,8 @@ class WindowsOutputFile : public OutputFile {
       Fail(GetLastError());
     }
     committed_ = true;
+    ReleaseSignalCleanupPath(cleanup_slot_);
+    cleanup_slot_ = -1;
   }
 
  private:
@@ -112,6 +121,7 @@ class WindowsOutputFile : public OutputFile {
   std::string name_;
   std::wstring temporary_path_;
   std::wstring final_path_;
+  int cleanup_slot_;
   bool committed_ = false;
 };
 
@@ -151,9 +161,11 @@ class WindowsFileSystem : public FileSystem {
       std::filesystem::path temporary_path = final_path;
       temporary_path.replace_filename(windows::ToWide(
           TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(GetCurrentProcessId())))));
-      // CREATE_NEW: only a name that does not exist yet, link or not.
-      HANDLE handle = CreateFileW(temporary_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  CREATE_NEW, attributes, nullptr);
+      // CREATE_NEW: only a name that does not exist yet, link or not. Shared
+      // for deletion, so that the console handler can remove it while open.
+      HANDLE handle =
+          CreateFileW(temporary_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                      nullptr, CREATE_NEW, attributes, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100)
