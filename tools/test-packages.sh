@@ -2,8 +2,9 @@
 # Builds the Linux release packages, the .tar.gz and the .deb, and checks them
 # the way Debian's tools and a user would: lintian on the .deb (no error and
 # no warning), the fields and files both packages must have, the man page
-# rendered from each, and the demo episode compiled by the moldux unpacked
-# from each package, compared byte for byte with what the test suite expects.
+# rendered from each, --version and the README that --help names, and the
+# demo episode compiled by the moldux unpacked from each package, compared
+# byte for byte with what the test suite expects.
 # The program is built as Debian builds packages: a release build with the
 # flags of dpkg-buildflags (hardening included). Installs what a fresh
 # machine lacks from Debian's packages.
@@ -71,6 +72,17 @@ check_man_page() {
     fail "$1 does not show the version $version"
 }
 
+# check_program PROGRAM README: --version shows this version, and --help
+# finds the README where the package put it.
+check_program() {
+  local shown readme
+  shown=$("$1" --version </dev/null)
+  [ "$shown" = "moldux $version" ] || fail "$1 --version shows \"$shown\""
+  readme=$(realpath "$2")
+  "$1" --help </dev/null | grep -qxF "Documentation: $readme" ||
+    fail "$1 --help does not name $readme"
+}
+
 echo "== lintian"
 status=0
 lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
@@ -94,6 +106,7 @@ file "$scratch/deb/usr/bin/moldux" | grep -q ', stripped' || fail "the program i
 cmp -s <(sed '1,5d' "$scratch/deb/usr/share/doc/moldux/copyright") "$root/LICENSE" ||
   fail "the copyright file does not end with the licence"
 check_man_page "$scratch/deb/usr/share/man/man1/moldux.1.gz"
+check_program "$scratch/deb/usr/bin/moldux" "$scratch/deb/usr/share/doc/moldux/README.md.gz"
 run_demo "$scratch/deb/usr/bin/moldux" "$scratch/deb/usr/share/doc/moldux/examples/demo" deb-demo
 
 echo "== the .tar.gz"
@@ -105,6 +118,7 @@ for wanted in bin/moldux share/man/man1/moldux.1 share/doc/moldux/README.md \
   [ -f "$unpacked/$wanted" ] || fail "$(basename "$tgz") lacks $wanted"
 done
 check_man_page "$unpacked/share/man/man1/moldux.1"
+check_program "$unpacked/bin/moldux" "$unpacked/share/doc/moldux/README.md"
 run_demo "$unpacked/bin/moldux" "$unpacked/share/doc/moldux/examples/demo" tgz-demo
 
 echo "== packages checked in $(($(date +%s) - started)) s"
