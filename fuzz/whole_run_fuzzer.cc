@@ -27,7 +27,10 @@
 // - every generated file ends in CR LF, and every CR or LF in it is part of
 //   a CR LF line end, also when a quoted field of the definition or quote
 //   file held line ends (names holding them are refused, texts are written
-//   with blanks in their place).
+//   with blanks in their place);
+// - the same run with --keep-case ends alike, shows the same console and
+//   writes the same files, which differ from the default run's in letter
+//   case alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -284,6 +287,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeConsole console(typed);
   testing::FakeClock clock;
   const int status = RunMoldux({"episode.def"}, console, folder, clock);
+
+  FuzzFolder kept_folder(parts[0], quotes);
+  testing::FakeConsole kept_console(typed);
+  const int kept_status =
+      RunMoldux({"--keep-case", "episode.def"}, kept_console, kept_folder, clock);
+  FUZZ_REQUIRE(kept_status == status, "--keep-case: exit status " + std::to_string(kept_status));
+  FUZZ_REQUIRE(kept_console.Written() == console.Written(), "--keep-case: another console");
+  FUZZ_REQUIRE(kept_folder.files_.Names() == folder.files_.Names(), "--keep-case: other files");
+  for (const std::string& name : folder.files_.Names()) {
+    FUZZ_REQUIRE(Lower(kept_folder.files_.Read(name)) == Lower(folder.files_.Read(name)),
+                 "--keep-case: " + name + " differs in more than letter case");
+  }
 
   FUZZ_REQUIRE(status == 0 || status == 1, "exit status " + std::to_string(status));
   const bool typed_error_text = std::any_of(
