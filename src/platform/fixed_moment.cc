@@ -2,19 +2,28 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace moldux {
 
-std::optional<long long> SourceDateEpoch() {
-  const char* text = std::getenv("SOURCE_DATE_EPOCH");
+SourceDateEpochError::SourceDateEpochError()
+    : std::runtime_error("SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to " +
+                         std::to_string(kLatestSourceDateEpoch)) {}
+
+std::optional<long long> ParseSourceDateEpoch(const char* text) {
   if (text == nullptr || *text == '\0') return std::nullopt;
   long long seconds = 0;
   for (const char* p = text; *p != '\0'; ++p) {
-    // Beyond some 30 000 years the calendar is of no use to a banner.
-    if (*p < '0' || *p > '9' || seconds > 1'000'000'000'000LL) return std::nullopt;
+    if (*p < '0' || *p > '9') throw SourceDateEpochError();
     seconds = seconds * 10 + (*p - '0');
+    // Checked at every digit, so the sum never grows past the limit.
+    if (seconds > kLatestSourceDateEpoch) throw SourceDateEpochError();
   }
   return seconds;
+}
+
+std::optional<long long> SourceDateEpoch() {
+  return ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
 }
 
 ClockReading UtcReading(long long seconds) {

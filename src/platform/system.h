@@ -25,9 +25,12 @@ std::unique_ptr<FileSystem> MakeSystemFileSystem();
 // names are taken inside it (the whole-run tests use scratch folders).
 std::unique_ptr<FileSystem> MakeFolderFileSystem(const std::string& folder);
 
-// The local clock with hundredths of a second. When SOURCE_DATE_EPOCH holds a
-// whole number of seconds, every reading is that moment in UTC instead, so
-// that generated files can be reproduced byte for byte.
+// The local clock with hundredths of a second. When SOURCE_DATE_EPOCH is set
+// (and not empty), every reading is that moment in UTC instead, so that
+// generated files can be reproduced byte for byte. Reads the environment once,
+// here: a value that is not a whole number of seconds from 0 to 9999-12-31
+// 23:59:59 throws SourceDateEpochError (platform/fixed_moment.h), before the
+// run has read or written anything.
 std::unique_ptr<Clock> MakeSystemClock();
 
 // The arguments after the program name, as the system hands them over.

@@ -139,6 +139,44 @@ TEST_F(ProgramTest, OptionsAnswerOnTheRightStream) {
   EXPECT_EQ(folder.Read("console.out").find("Enter project name"), std::string::npos);
 }
 
+// SOURCE_DATE_EPOCH is checked before anything is read or written: a value
+// that is not a whole number of seconds up to the end of the year 9999 ends
+// the program with one line.
+TEST_F(ProgramTest, SourceDateEpochOutsideItsRangeIsRefused) {
+  const std::string refused =
+      "moldux: SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to 253402300799\n";
+  struct Case {
+    const char* value;
+    const char* banner_moment;  // empty when refused
+  } cases[] = {
+      {"0", "01-01-1970 00:00:00"},
+      {"253402300799", "12-31-9999 23:59:59"},
+      {"253402300800", ""},
+      {"999999999999", ""},
+      {"-1", ""},
+      {"1.5", ""},
+      {"now", ""},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    folder.Write("ep.def", "[map]\r\ne1m1 \"first\"\r\n[end]\r\n");
+    folder.Write("e1m1.map", "");
+    const int status =
+        RunProgram(folder, "ep.def", "abc\n", std::string("SOURCE_DATE_EPOCH=") + c.value);
+    if (*c.banner_moment) {
+      EXPECT_EQ(status, 0) << c.value << "\n" << folder.Read("console.out");
+      EXPECT_NE(folder.Read("ABC!.INI").find(std::string(";            ") + c.banner_moment),
+                std::string::npos)
+          << c.value << "\n"
+          << folder.Read("ABC!.INI");
+    } else {
+      EXPECT_EQ(status, 1) << c.value;
+      EXPECT_EQ(folder.Read("console.out"), refused) << c.value;
+      EXPECT_EQ(folder.Files().size(), 5u) << c.value;  // the inputs and the outputs alone
+    }
+  }
+}
+
 #ifndef _WIN32
 // The endless inputs of a hostile folder end the run soon: a definition of
 // 100 GiB of zeros made by truncate, and a quote file linked to the program's

@@ -27,18 +27,23 @@ ClockReading FromCalendar(const tm& calendar, int hundredths) {
 
 class PosixClock : public Clock {
  public:
+  explicit PosixClock(std::optional<long long> fixed) : fixed_(fixed) {}
+
   ClockReading Now() override {
-    if (std::optional<long long> fixed = SourceDateEpoch()) return UtcReading(*fixed);
+    if (fixed_) return UtcReading(*fixed_);
     tm calendar{};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     localtime_r(&now.tv_sec, &calendar);
     return FromCalendar(calendar, static_cast<int>(now.tv_nsec / 10'000'000));
   }
+
+ private:
+  const std::optional<long long> fixed_;  // the SOURCE_DATE_EPOCH moment
 };
 
 }  // namespace
 
-std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<PosixClock>(); }
+std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<PosixClock>(SourceDateEpoch()); }
 
 }  // namespace moldux

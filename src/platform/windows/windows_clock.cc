@@ -15,8 +15,10 @@ namespace {
 
 class WindowsClock : public Clock {
  public:
+  explicit WindowsClock(std::optional<long long> fixed) : fixed_(fixed) {}
+
   ClockReading Now() override {
-    if (std::optional<long long> fixed = SourceDateEpoch()) return UtcReading(*fixed);
+    if (fixed_) return UtcReading(*fixed_);
     SYSTEMTIME now;
     GetLocalTime(&now);
     ClockReading reading;
@@ -29,10 +31,15 @@ class WindowsClock : public Clock {
     reading.hundredths = now.wMilliseconds / 10;
     return reading;
   }
+
+ private:
+  const std::optional<long long> fixed_;  // the SOURCE_DATE_EPOCH moment
 };
 
 }  // namespace
 
-std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<WindowsClock>(); }
+std::unique_ptr<Clock> MakeSystemClock() {
+  return std::make_unique<WindowsClock>(SourceDateEpoch());
+}
 
 }  // namespace moldux
