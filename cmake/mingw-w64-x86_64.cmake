@@ -4,7 +4,8 @@
 #
 #   cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 #
-# Test programs are run through Wine when it is installed.
+# Test programs are run through Wine when it is installed, by tools/wine-run
+# (which keeps Wine's start-up from failing at random).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -24,6 +25,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(MOLDUX_WINE NAMES wine64 wine)
   if(MOLDUX_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${MOLDUX_WINE})
+    get_filename_component(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run ABSOLUTE)
   endif()
 endif()

@@ -27,7 +27,14 @@ export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko set-up dialogs
 unset DISPLAY WAYLAND_DISPLAY
-wine=$(command -v wine64 || command -v wine)
+# Every Windows program starts through tools/wine-run, which turns address
+# space randomisation off: with it on, Wine's start-up fails now and then
+# (the reason is in that file). Where the system refuses, say so.
+wine="$root/tools/wine-run"
+if ! setarch -R true 2>/dev/null; then
+  echo "warning: setarch -R is refused here, so Wine runs with address space" \
+    "randomisation and a test may fail at random before it starts" >&2
+fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/moldux-demo.XXXXXX")
 
 stop_wine() {
@@ -39,7 +46,7 @@ trap stop_wine EXIT
 
 echo "== starting Wine in $WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
-wineboot -i </dev/null >/dev/null 2>&1
+"$wine" wineboot.exe -i </dev/null >/dev/null 2>&1
 
 echo "== cross build for Windows in $build"
 # -O2 rather than Release's -O3: GCC 12 warns falsely (-Wrestrict) about
@@ -51,7 +58,40 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEAS
 cmake --build "$build" -j"$jobs"
 
 echo "== test suite under Wine"
-ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs"
+# explain_failed_tests: a test that fails under Wine may have failed before
+# its program ran, with nothing to show under WINEDEBUG=-all. Each failed test
+# runs once more with Wine's error channel on, and its exit status and output
+# are shown. That is for the reader only: the run has failed either way.
+explain_failed_tests() {
+  local failed="$build/Testing/Temporary/LastTestsFailed.log" number name log status
+  local -a run
+  [ -f "$failed" ] || return 0
+  while IFS=: read -r number name; do
+    # The test as ctest runs it: folder, environment and command, NUL-separated.
+    mapfile -d '' run < <(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, sys
+for test in json.load(sys.stdin)["tests"]:
+    if test["name"] == sys.argv[1]:
+        properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+        fields = [properties.get("WORKING_DIRECTORY", sys.argv[2])]
+        fields += ["env"] + properties.get("ENVIRONMENT", []) + test["command"]
+        sys.stdout.write("".join(field + "\0" for field in fields))
+' "$name" "$build")
+    if ((${#run[@]} < 3)); then
+      echo "== diagnosis: ctest does not list $name"
+      continue
+    fi
+    log="$scratch/rerun-$number.log"
+    status=0
+    (cd "${run[0]}" && WINEDEBUG=err+all timeout 120 "${run[@]:1}") </dev/null >"$log" 2>&1 || status=$?
+    echo "== diagnosis only, does not count: $name once more with WINEDEBUG=err+all, exit status $status"
+    cat "$log"
+  done <"$failed"
+}
+if ! ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs"; then
+  explain_failed_tests
+  exit 1
+fi
 
 echo "== write faults under a file-size limit, links and a FIFO, under Wine"
 python3 "$root/tests/windows/write_faults.py" "$wine" "$build/moldux.exe"
