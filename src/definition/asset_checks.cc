@@ -20,10 +20,23 @@ void CheckPresent(const std::string& name, FileSystem& files) {
 
 }  // namespace
 
+std::vector<AssetFile> AssetFiles(const EpisodeDefinition& definition) {
+  std::vector<AssetFile> assets;
+  assets.reserve(definition.maps.size() + definition.art.size() + definition.sounds.size());
+  for (std::size_t i = 0; i < definition.maps.size(); ++i) {
+    assets.push_back({AssetFile::Kind::kMap, i, definition.maps[i].map_file_name + ".MAP"});
+  }
+  for (std::size_t i = 0; i < definition.art.size(); ++i) {
+    assets.push_back({AssetFile::Kind::kArt, i, definition.art[i].art_file_name + ".ART"});
+  }
+  for (std::size_t i = 0; i < definition.sounds.size(); ++i) {
+    assets.push_back({AssetFile::Kind::kSound, i, definition.sounds[i].sound_name + ".RAW"});
+  }
+  return assets;
+}
+
 void CheckAssets(const EpisodeDefinition& definition, FileSystem& files) {
-  for (const MapEntry& map : definition.maps) CheckPresent(map.map_file_name + ".MAP", files);
-  for (const ArtEntry& art : definition.art) CheckPresent(art.art_file_name + ".ART", files);
-  for (const SoundEntry& sound : definition.sounds) CheckPresent(sound.sound_name + ".RAW", files);
+  for (const AssetFile& asset : AssetFiles(definition)) CheckPresent(asset.name, files);
 }
 
 }  // namespace moldux

@@ -3,14 +3,29 @@
 #ifndef MOLDUX_DEFINITION_ASSET_CHECKS_H_
 #define MOLDUX_DEFINITION_ASSET_CHECKS_H_
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "definition/episode_definition.h"
 #include "platform/file_system.h"
 
 namespace moldux {
 
-// Opens and closes NAME.MAP for every map, NAME.ART for every art entry and
-// NAME.RAW for every sound, in that order. The first that does not open as a
-// file throws RunFailure(" NAME.EXT not found.").
+// One file the presence checks look for.
+struct AssetFile {
+  enum class Kind { kMap, kArt, kSound };
+  Kind kind;
+  std::size_t entry_index;  // in the list of its kind, from 0
+  std::string name;         // NAME.MAP, NAME.ART or NAME.RAW
+};
+
+// The files CheckAssets looks for, in its order: NAME.MAP for every map,
+// NAME.ART for every art entry, NAME.RAW for every sound.
+std::vector<AssetFile> AssetFiles(const EpisodeDefinition& definition);
+
+// Opens and closes each file of AssetFiles in order; nothing is read. The
+// first that does not open as a file throws RunFailure(" NAME.EXT not found.").
 void CheckAssets(const EpisodeDefinition& definition, FileSystem& files);
 
 }  // namespace moldux

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "console/number_forms.h"
-#include "console/run_failure.h"
+#include "definition/definition_failure.h"
 
 namespace moldux {
 
 namespace {
 
-enum class Section { kNone, kArt, kSnd, kMap, kEpi };
+using Section = DefinitionSection;
 
 enum class FieldKind { kSkipped, kTag, kEndMark, kEntry };
 
@@ -44,9 +44,16 @@ FieldKind Classify(std::string_view field, Section& section) {
 // Every entry field, whatever its section, is refused once a list holds 26
 // entries; the message names the full list.
 void CheckListLimits(const EpisodeDefinition& definition) {
-  if (definition.art.size() >= kFullList) throw RunFailure(" Too many ART files.");
-  if (definition.maps.size() >= kFullList) throw RunFailure(" Too many MAP files.");
-  if (definition.sounds.size() >= kFullList) throw RunFailure(" Too many SND files.");
+  using Cause = DefinitionFailure::Cause;
+  if (definition.art.size() >= kFullList) {
+    throw DefinitionFailure(" Too many ART files.", Cause::kTooManyArt);
+  }
+  if (definition.maps.size() >= kFullList) {
+    throw DefinitionFailure(" Too many MAP files.", Cause::kTooManyMaps);
+  }
+  if (definition.sounds.size() >= kFullList) {
+    throw DefinitionFailure(" Too many SND files.", Cause::kTooManySounds);
+  }
 }
 
 // `field` is the entry as written; the texts the game shows keep its letter
@@ -77,23 +84,28 @@ void StoreEntry(std::string_view field, Section section, TextCase text_case,
 
 }  // namespace
 
-void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition, TextCase text_case) {
+void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition, TextCase text_case,
+                    DefinitionObserver* observer) {
   Section section = Section::kNone;
   for (;;) {
     const std::string_view field = reader.NextField();
     switch (Classify(field, section)) {
       case FieldKind::kSkipped:
+        continue;
       case FieldKind::kTag:
+        if (observer != nullptr) observer->TagRead(section, reader.FieldStart());
         continue;
       case FieldKind::kEndMark:
+        if (observer != nullptr) observer->EndMarkRead(reader.FieldStart());
         return;
       case FieldKind::kEntry:
         break;
     }
+    if (observer != nullptr) observer->EntryRead(section, field, reader.FieldStart());
     CheckListLimits(definition);
     StoreEntry(field, section, text_case, definition);
     if (definition.episode_title.size() > kMaxEpisodeTitleLength) {
-      throw RunFailure(" Episode name too long.");
+      throw DefinitionFailure(" Episode name too long.", DefinitionFailure::Cause::kTitleTooLong);
     }
   }
 }

@@ -5,22 +5,46 @@
 #ifndef MOLDUX_DEFINITION_DEFINITION_READER_H_
 #define MOLDUX_DEFINITION_DEFINITION_READER_H_
 
+#include <cstdint>
+#include <string_view>
+
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
 #include "definition/text_case.h"
 
 namespace moldux {
 
+// The section a field belongs to; kNone before the first tag.
+enum class DefinitionSection { kNone, kArt, kSnd, kMap, kEpi };
+
+// Told about every tag, entry and end mark as the fields are sorted (comments
+// and empty fields are not reported), each with the byte offset where its
+// field starts. The diagnostics use it to point at lines; a run passes none.
+class DefinitionObserver {
+ public:
+  virtual ~DefinitionObserver() = default;
+  // A tag that makes `section` the current one.
+  virtual void TagRead(DefinitionSection section, std::uint64_t offset) = 0;
+  // An entry field as read (not lower-cased), before the list limits are
+  // checked; `section` is the current one. The text is valid only during
+  // the call.
+  virtual void EntryRead(DefinitionSection section, std::string_view field,
+                         std::uint64_t offset) = 0;
+  virtual void EndMarkRead(std::uint64_t offset) = 0;
+};
+
 // Reads fields from `reader` until the [end] mark and stores the episode title
 // and the entry texts of the map, art and sound entries in `definition`
 // (only entry_text of each entry is set; the lists start empty). Nothing after
 // the end mark is read. With TextCase::kAsWritten, the episode title and each
 // map entry's written_text keep the letter case of the file as well.
-// Throws RunFailure with " Too many ART files.", " Too many MAP files.",
-// " Too many SND files." or " Episode name too long."; EndOfInput and
-// FileError from the reader pass through.
+// Throws DefinitionFailure with " Too many ART files.", " Too many MAP
+// files.", " Too many SND files." or " Episode name too long."; EndOfInput
+// and FileError from the reader pass through. `observer`, when given, is told
+// about each field as above.
 void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition,
-                    TextCase text_case = TextCase::kLowered);
+                    TextCase text_case = TextCase::kLowered,
+                    DefinitionObserver* observer = nullptr);
 
 }  // namespace moldux
 

@@ -1,12 +1,13 @@
 #include "definition/entry_decoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/number_forms.h"
-#include "console/run_failure.h"
+#include "definition/definition_failure.h"
 #include "definition/number_rule.h"
 
 namespace moldux {
@@ -26,12 +27,14 @@ constexpr double kLowestSoundNumber = 12000;
 
 // An entry message: its first text, the entry number in print form (which
 // brings the blanks around it) and the section text.
+using Cause = DefinitionFailure::Cause;
+
 [[noreturn]] void FailEntry(std::string_view first_text, std::size_t number,
-                            std::string_view section_text) {
+                            std::string_view section_text, Cause cause) {
   std::string message(first_text);
   message += PrintForm(static_cast<double>(number), NumberKind::kSingle);
   message += section_text;
-  throw RunFailure(message);
+  throw DefinitionFailure(message, cause, number - 1);
 }
 
 // A name with a folder part or a drive would let a definition reach files
@@ -40,24 +43,13 @@ constexpr double kLowestSoundNumber = 12000;
 // redirection, variables) would change what the generated scripts do; and a
 // blank, a double quote or a character that a DOS file name cannot hold
 // would break the script lines that name the file.
-bool UnfitText(std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) return true;
-  }
-  return false;
-}
 
-bool UnfitName(std::string_view name) {
-  return UnfitText(name) || name.find_first_of(" \"*+,./:;<=>?[\\]|&^%") != name.npos;
-}
+bool UnfitName(std::string_view name) { return FirstUnfitNameByte(name) != name.npos; }
 
 // The number text is written as it stands: a line end or other control byte
 // (the number rule passes over some) would break its line, and a double
 // quote, ";" or ":" ends or splits it for the archiver.
-bool UnfitNumberText(std::string_view text) {
-  return UnfitText(text) || text.find_first_of("\";:") != text.npos;
-}
+bool UnfitNumberText(std::string_view text) { return FirstUnfitNumberByte(text) != text.npos; }
 
 // From character `start` (counted from 0) to the end; empty when shorter.
 std::string_view Tail(std::string_view text, std::size_t start) {
@@ -71,7 +63,7 @@ void DecodeMapFileNames(std::vector<MapEntry>& maps) {
     map.map_file_name =
         blank == std::string::npos ? "" : ToUpperAscii(map.entry_text.substr(0, blank));
     if (map.map_file_name.size() > kMaxFileNameLength || UnfitName(map.map_file_name)) {
-      FailEntry(" Filename incorrect (entry", i + 1, "under MAP section)");
+      FailEntry(" Filename incorrect (entry", i + 1, "under MAP section)", Cause::kMapFileName);
     }
   }
 }
@@ -86,11 +78,13 @@ std::vector<std::size_t> DecodeTitles(std::vector<MapEntry>& maps) {
     const std::size_t opening = map.entry_text.find('"');
     const std::size_t closing =
         opening == std::string::npos ? opening : map.entry_text.find('"', opening + 1);
-    if (closing == std::string::npos) FailEntry(" MAP title (entry", i + 1, "under MAP section)");
+    if (closing == std::string::npos) {
+      FailEntry(" MAP title (entry", i + 1, "under MAP section)", Cause::kMapTitleMissing);
+    }
     const std::string& source = map.written_text.empty() ? map.entry_text : map.written_text;
     map.title = source.substr(opening + 1, closing - opening - 1);
     if (map.title.size() > kMaxTitleLength) {
-      FailEntry(" MAP title to long (entry", i + 1, "under MAP section)");
+      FailEntry(" MAP title to long (entry", i + 1, "under MAP section)", Cause::kMapTitleTooLong);
     }
     closing_quotes.push_back(closing);
   }
@@ -103,7 +97,7 @@ void DecodeSongs(std::vector<MapEntry>& maps, const std::vector<std::size_t>& cl
     const std::size_t start = map.entry_text.find_first_not_of(' ', closing_quotes[i] + 1);
     map.song = start == std::string::npos ? "" : map.entry_text.substr(start);
     if (map.song.size() > kMaxSongLength) {
-      FailEntry(" MIDI filename too long (entry", i + 1, "under MID section)");
+      FailEntry(" MIDI filename too long (entry", i + 1, "under MID section)", Cause::kSongTooLong);
     }
   }
 }
@@ -112,14 +106,15 @@ void DecodeArt(std::vector<ArtEntry>& art) {
   for (std::size_t i = 0; i < art.size(); ++i) {
     ArtEntry& entry = art[i];
     if (entry.entry_text.size() > kMaxArtEntryLength) {
-      FailEntry(" ART filename too long (entry", i + 1, "under ART section)");
+      FailEntry(" ART filename too long (entry", i + 1, "under ART section)",
+                Cause::kArtEntryTooLong);
     }
     const std::string_view tiles_suffix =
         std::string_view(entry.entry_text).substr(0, kTilesSuffixLength);
     entry.tiles_file_name = "TILES" + std::string(tiles_suffix);
     entry.art_file_name = ToUpperAscii(Tail(entry.entry_text, kArtNameStart));
     if (UnfitName(tiles_suffix) || UnfitName(entry.art_file_name)) {
-      FailEntry(" Filename incorrect (entry", i + 1, "under ART section)");
+      FailEntry(" Filename incorrect (entry", i + 1, "under ART section)", Cause::kArtFileName);
     }
   }
 }
@@ -128,29 +123,49 @@ void DecodeSounds(std::vector<SoundEntry>& sounds) {
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     SoundEntry& sound = sounds[i];
     if (sound.entry_text.size() > kMaxSoundEntryLength) {
-      FailEntry(" Sound filename too long (entry", i + 1, "under SND section)");
+      FailEntry(" Sound filename too long (entry", i + 1, "under SND section)",
+                Cause::kSoundEntryTooLong);
     }
     sound.number_text = sound.entry_text.substr(0, kSoundNumberLength);
     double number = 0;
     try {
       number = ReadNumber(sound.number_text);
     } catch (const NumberError&) {
-      FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)");
+      FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)",
+                Cause::kSoundNumberUnreadable);
     }
     if (number < kLowestSoundNumber) {
-      FailEntry(" Sound number too low (entry", i + 1, "under SND section)");
+      FailEntry(" Sound number too low (entry", i + 1, "under SND section)",
+                Cause::kSoundNumberTooLow);
     }
     if (UnfitNumberText(sound.number_text)) {
-      FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)");
+      FailEntry(" Sound number unreadable (entry", i + 1, "under SND section)",
+                Cause::kSoundNumberUnreadable);
     }
     sound.sound_name = ToUpperAscii(Tail(sound.entry_text, kSoundNameStart));
     if (UnfitName(sound.sound_name)) {
-      FailEntry(" Filename incorrect (entry", i + 1, "under SND section)");
+      FailEntry(" Filename incorrect (entry", i + 1, "under SND section)", Cause::kSoundFileName);
     }
   }
 }
 
 }  // namespace
+
+std::size_t FirstUnfitTextByte(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 32 || byte == 127) return i;
+  }
+  return text.npos;
+}
+
+std::size_t FirstUnfitNameByte(std::string_view name) {
+  return std::min(FirstUnfitTextByte(name), name.find_first_of(kUnfitNameCharacters));
+}
+
+std::size_t FirstUnfitNumberByte(std::string_view text) {
+  return std::min(FirstUnfitTextByte(text), text.find_first_of(kUnfitNumberCharacters));
+}
 
 void DecodeEntries(EpisodeDefinition& definition) {
   DecodeMapFileNames(definition.maps);
@@ -158,7 +173,7 @@ void DecodeEntries(EpisodeDefinition& definition) {
   DecodeSongs(definition.maps, closing_quotes);
   DecodeArt(definition.art);
   DecodeSounds(definition.sounds);
-  if (definition.maps.empty()) throw RunFailure(" No maps defined!");
+  if (definition.maps.empty()) throw DefinitionFailure(" No maps defined!", Cause::kNoMaps);
 }
 
 }  // namespace moldux

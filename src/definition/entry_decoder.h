@@ -5,14 +5,33 @@
 #ifndef MOLDUX_DEFINITION_ENTRY_DECODER_H_
 #define MOLDUX_DEFINITION_ENTRY_DECODER_H_
 
+#include <cstddef>
+#include <string_view>
+
 #include "definition/episode_definition.h"
 
 namespace moldux {
 
+// The characters besides control bytes that a name from the definition must
+// not hold, and those a sound number text must not hold.
+inline constexpr std::string_view kUnfitNameCharacters = " \"*+,./:;<=>?[\\]|&^%";
+inline constexpr std::string_view kUnfitNumberCharacters = "\";:";
+
+// The position of the first control byte (below 32, or 127) in `text`, or
+// npos.
+std::size_t FirstUnfitTextByte(std::string_view text);
+
+// The position of the first byte that makes `name` refused as a file name
+// (a control byte or one of kUnfitNameCharacters), or npos.
+std::size_t FirstUnfitNameByte(std::string_view name);
+
+// The same for a sound number text (kUnfitNumberCharacters).
+std::size_t FirstUnfitNumberByte(std::string_view text);
+
 // Fills the derived fields of every entry. The checks run as passes: all map
 // file names, then all titles, all songs, all art entries, all sound entries,
 // and last the test that there is a map at all; the first failure throws
-// RunFailure with its message, e.g. " Filename incorrect (entry 3 under MAP
+// DefinitionFailure with its message, e.g. " Filename incorrect (entry 3 under MAP
 // section)" or " No maps defined!".
 void DecodeEntries(EpisodeDefinition& definition);
 

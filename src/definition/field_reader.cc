@@ -56,14 +56,18 @@ struct FieldReader::State {
     CountFieldBytes(end);
     next = end = field_from = nullptr;
     if (at_end) return false;
-    if (block == nullptr) block = AllocateBlock();
+    if (block == nullptr) {
+      block = AllocateBlock();
+      end_of_block = block;
+    }
     const std::size_t got = file->Read(block, block_size);
     if (got == 0) {
       at_end = true;
       return false;
     }
+    block_offset += static_cast<std::uint64_t>(end_of_block - block);
     next = block;
-    end = block + got;
+    end = end_of_block = block + got;
     field_from = block;
     return true;
   }
@@ -236,9 +240,12 @@ struct FieldReader::State {
   char* block = nullptr;            // the aligned part of the storage
   const char* next = nullptr;       // the unread bytes of the current block
   const char* end = nullptr;
-  const char* field_from = nullptr;  // the field's bytes in this block start here
-  std::size_t field_room = 0;        // what the field may still take from there
-  bool at_end = true;                // no further block will come
+  const char* field_from = nullptr;    // the field's bytes in this block start here
+  std::size_t field_room = 0;          // what the field may still take from there
+  const char* end_of_block = nullptr;  // as read, before any cut at a byte 26
+  std::uint64_t block_offset = 0;      // of the current block in the file
+  std::uint64_t field_start = 0;
+  bool at_end = true;  // no further block will come
   bool after_quote = false;
   bool line_feed_may_follow = false;
   std::string text;  // a field that does not lie whole in one block
@@ -255,6 +262,9 @@ void FieldReader::OpenFile(FileSystem& files, const std::string& name) {
   state_->file = files.OpenForReading(name);
   state_->name = name;
   state_->at_end = false;
+  state_->block_offset = 0;
+  state_->end_of_block = state_->block;
+  state_->field_start = 0;
 }
 
 std::string FieldReader::ReadField() { return std::string(NextField()); }
@@ -265,6 +275,7 @@ std::string_view FieldReader::NextField() {
   if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
   if (!state.SkipBlanks()) throw EndOfInput();
   const char* start = state.next;
+  state.field_start = state.block_offset + static_cast<std::uint64_t>(start - state.block);
   if (*start == kQuote) {
     ++state.next;
     ++state.field_room;  // the quotes are not counted, like the separators
@@ -289,6 +300,8 @@ void FieldReader::CloseFile() {
   state.text.clear();
   state.text.shrink_to_fit();
 }
+
+std::uint64_t FieldReader::FieldStart() const { return state_->field_start; }
 
 bool FieldReader::IsOpen() const { return state_->file != nullptr; }
 

@@ -8,6 +8,7 @@
 #define MOLDUX_DEFINITION_FIELD_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,12 @@ class FieldReader {
   // the next call on this reader. For callers that look at most fields once
   // and keep few of them (a definition file is mostly comments).
   std::string_view NextField();
+
+  // The byte offset in the file at which the field last returned by
+  // ReadField or NextField begins (its opening quote, for a quoted field);
+  // 0 before the first. Diagnostics turn it into a line number. It stays
+  // after CloseFile until the next OpenFile.
+  std::uint64_t FieldStart() const;
 
   // Closes the file; does nothing when none is open.
   void CloseFile();

@@ -28,12 +28,9 @@ void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutp
   reference.WriteLine(kBlockRule);
 }
 
-// A message field: its leading number, read from the lower-case field, then
-// the text from the fourth character on, taken from `shown`. Throws
-// NumberError when the number cannot be read.
-void WriteMessage(const std::string& field, const std::string& shown, TextOutput& ini,
-                  TextOutput& reference) {
-  const double number = ReadNumber(field);
+// A message field: the text from the fourth character on goes to the INI and
+// the reference file with the texts derived from its number.
+void WriteMessage(double number, const std::string& shown, TextOutput& ini, TextOutput& reference) {
   const std::string text = OnOneLine(shown.substr(3));
   ini.WriteText("Message" + StrForm(number, NumberKind::kDouble).substr(1, 2) + " = ");
   ini.WriteLine(text);
@@ -44,12 +41,31 @@ void WriteMessage(const std::string& field, const std::string& shown, TextOutput
   reference.WriteLine(text);
 }
 
-// Works through the fields until the end mark. Returns normally at the end
-// mark; anything else that stops the reading is thrown. Marks and numbers
-// are read from the lower-case field; what the INI and the reference file
-// show comes from `shown`: the same field, or with TextCase::kAsWritten a copy
-// as written, made only then and only for fields that are not skipped.
-void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference, TextCase text_case) {
+// The run's handler: authors and messages into the INI and reference file.
+class QuoteWriter : public QuoteFieldHandler {
+ public:
+  QuoteWriter(TextOutput& ini, TextOutput& reference) : ini_(ini), reference_(reference) {}
+
+  void Author(const std::string& shown) override {
+    ini_.WriteLine("Author = " + OnOneLine(shown));
+    ini_.EndLine();
+  }
+
+  void Message(double number, const std::string& shown) override {
+    WriteMessage(number, shown, ini_, reference_);
+  }
+
+ private:
+  TextOutput& ini_;
+  TextOutput& reference_;
+};
+
+}  // namespace
+
+// Marks and numbers are read from the lower-case field; what the handler is
+// given comes from `shown`: the same field, or with TextCase::kAsWritten a
+// copy as written, made only then and only for fields that are not skipped.
+void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler, TextCase text_case) {
   const bool as_written = text_case == TextCase::kAsWritten;
   bool quoting = false;
   AuthorState author = AuthorState::kNone;
@@ -61,24 +77,30 @@ void ReadQuotes(FieldReader& reader, TextOutput& ini, TextOutput& reference, Tex
     if (as_written) written.assign(raw);
     const std::string& shown = as_written ? written : field;
     if (StartsWith(field, "[end]")) return;
-    if (StartsWith(field, "[quo]")) {
+    const bool quote_tag = StartsWith(field, "[quo]");
+    const bool author_tag = StartsWith(field, "[aut]");
+    if (quote_tag) {
       quoting = true;
       author = AuthorState::kNone;
     }
-    if (StartsWith(field, "[aut]") && author == AuthorState::kNone) {
+    if (author_tag && author == AuthorState::kNone) {
       author = AuthorState::kAwaiting;
       continue;
     }
-    if (author == AuthorState::kAwaiting) {
-      ini.WriteLine("Author = " + OnOneLine(shown));
-      ini.EndLine();
+    const bool becomes_author = author == AuthorState::kAwaiting;
+    if (field[0] == '[' && !quote_tag && !author_tag) handler.UnknownMark(shown, becomes_author);
+    if (becomes_author) {
+      handler.Author(shown);
       author = AuthorState::kWritten;
     }
-    if (quoting && field[0] != '[') WriteMessage(field, shown, ini, reference);
+    if (field[0] == '[') continue;
+    if (quoting) {
+      handler.Message(ReadNumber(field), shown);
+    } else if (!becomes_author) {
+      handler.BeforeQuotes(shown);
+    }
   }
 }
-
-}  // namespace
 
 bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
                       TextOutput& reference_output, FileSystem& files, TextCase text_case) {
@@ -89,8 +111,9 @@ bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
     return false;  // no quote file: the map simply has no quotes
   }
   WriteBlockHeader(map_number, map.map_file_name, reference_output);
+  QuoteWriter writer(ini, reference_output);
   try {
-    ReadQuotes(reader, ini, reference_output, text_case);
+    ReadQuoteFields(reader, writer, text_case);
   } catch (const EndOfInput&) {
     // Ended before its [end] mark: what was read stays.
   } catch (const FileError& error) {

@@ -85,6 +85,12 @@ class FileSystem {
 
   // Deletes the file when it exists; its absence, or a failure, is silent.
   virtual void Delete(const std::string& name) = 0;
+
+  // The name under which the folder holds the file that `name` opens (the
+  // entry the letter-case rule matches), so that messages can show it as
+  // the user sees it; `name` itself when there is no such file. For names
+  // without a folder part. By default `name` as given.
+  virtual std::string NameInFolder(const std::string& name) { return name; }
 };
 
 }  // namespace moldux

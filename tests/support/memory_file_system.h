@@ -41,6 +41,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override;
   void Delete(const std::string& name) override;
+  std::string NameInFolder(const std::string& name) override { return Key(name); }
 
  private:
   friend class MemoryOutputFile;

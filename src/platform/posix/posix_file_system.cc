@@ -199,6 +199,12 @@ class PosixFileSystem : public FileSystem {
 
   void Delete(const std::string& name) override { unlink(Resolve(name).c_str()); }
 
+  std::string NameInFolder(const std::string& name) override {
+    if (name.empty() || name.find('/') != std::string::npos) return name;
+    const std::string matched = MatchComponent(root_, name);
+    return Exists(Join(root_, matched)) ? matched : name;
+  }
+
  private:
   // The path of `name` with every component matched by the letter-case rule.
   std::string Resolve(const std::string& name) const {

@@ -182,6 +182,16 @@ class WindowsFileSystem : public FileSystem {
     DeleteFileW(Resolve(name).c_str());
   }
 
+  // The file system keeps each name's letter case; the listing shows it.
+  std::string NameInFolder(const std::string& name) override {
+    if (!AcceptableName(name) || name.find_first_of("/\\*?") != std::string::npos) return name;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Resolve(name).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return name;
+    FindClose(search);
+    return windows::ToUtf8(found.cFileName);
+  }
+
  private:
   // Opens `name`. A folder is refused; so, for reading, is anything that is
   // not a file on disk (a device, a pipe), as it would have no length.
