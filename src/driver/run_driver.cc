@@ -10,8 +10,7 @@
 #include "console/run_failure.h"
 #include "console/screens.h"
 #include "definition/asset_checks.h"
-#include "definition/definition_reader.h"
-#include "definition/entry_decoder.h"
+#include "definition/definition_input.h"
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
 #include "driver/command_line.h"
@@ -125,19 +124,15 @@ class RunDriver {
   void ReadDefinitionFile(RunState& state) {
     FieldReader& reader = state.definition_reader;
     try {
-      reader.OpenFile(files_, state.definition_file_name);
-    } catch (const FileError&) {
-      throw RunFailure(" File not found.");
-    }
-    try {
-      ReadDefinition(reader, state.definition, command_line_.text_case);
-      DecodeEntries(state.definition);
+      moldux::ReadDefinitionFile(state.definition_file_name, files_, reader, state.definition,
+                                 command_line_.text_case);
+    } catch (const FileError& error) {
+      if (error.operation() == FileError::Operation::kOpen) throw RunFailure(" File not found.");
+      reader.CloseFile();
+      throw RunFailure(" Cannot read definition file (" + error.detail() + ").");
     } catch (const EndOfInput&) {
       reader.CloseFile();
       throw RunFailure(" Definition file ends without its [END] mark.");
-    } catch (const FileError& error) {
-      reader.CloseFile();
-      throw RunFailure(" Cannot read definition file (" + error.detail() + ").");
     } catch (...) {
       reader.CloseFile();
       throw;

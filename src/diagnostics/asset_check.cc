@@ -1,0 +1,203 @@
+#include "diagnostics/asset_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "console/number_forms.h"
+#include "definition/asset_checks.h"
+
+namespace moldux {
+
+namespace {
+
+// The Blood map signature: "BLM" and byte 26, then the version as two bytes,
+// minor then major.
+constexpr std::string_view kMapSignature("BLM\x1A", 4);
+constexpr std::size_t kMapHeadSize = 6;
+// An ART header: four 32-bit little-endian numbers, version (1), the number
+// of tiles, then the first and last tile number of the file.
+constexpr std::size_t kArtHeadSize = 16;
+constexpr std::uint32_t kArtVersion = 1;
+constexpr std::size_t kWaveHeadSize = 12;
+
+struct TileRange {
+  std::int32_t first;
+  std::int32_t last;
+};
+
+// Up to `size` bytes from the start of the file.
+std::string ReadHead(InputFile& file, std::size_t size) {
+  std::string head(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const std::size_t now = file.Read(head.data() + got, size - got);
+    if (now == 0) break;
+    got += now;
+  }
+  head.resize(got);
+  return head;
+}
+
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  }
+  return value;
+}
+
+std::optional<TileRange> ArtTileRange(std::string_view head) {
+  if (head.size() < kArtHeadSize || LittleEndian32(head, 0) != kArtVersion) return std::nullopt;
+  return TileRange{static_cast<std::int32_t>(LittleEndian32(head, 8)),
+                   static_cast<std::int32_t>(LittleEndian32(head, 12))};
+}
+
+std::string RangeText(TileRange range) {
+  return std::to_string(range.first) + " to " + std::to_string(range.last);
+}
+
+std::optional<std::string> JudgeMap(std::string_view head) {
+  if (head.substr(0, kMapSignature.size()) != kMapSignature) {
+    return "does not start with the Blood map signature (\"BLM\" and byte 26), so it is no "
+           "Blood map and the game cannot load it";
+  }
+  if (head.size() < kMapHeadSize) {
+    return std::string("ends after the Blood map signature, without the map version");
+  }
+  const int minor = static_cast<unsigned char>(head[4]);
+  const int major = static_cast<unsigned char>(head[5]);
+  if (major == 6 || major == 7) return std::nullopt;
+  std::string minor_text = std::to_string(minor);
+  if (minor_text.size() < 2) minor_text.insert(0, "0");
+  return "is map version " + std::to_string(major) + "." + minor_text +
+         ", and Blood loads versions 6 and 7 (retail maps are 7.00)";
+}
+
+class AssetJudge {
+ public:
+  AssetJudge(const CheckedDefinition& checked, FileSystem& files, FileFindings& definition_findings,
+             std::vector<Finding>& findings)
+      : checked_(checked),
+        files_(files),
+        definition_findings_(definition_findings),
+        findings_(findings) {}
+
+  void Judge(const AssetFile& asset) {
+    std::unique_ptr<InputFile> file;
+    try {
+      file = files_.OpenForReading(asset.name);
+    } catch (const FileError&) {
+      ReportMissing(asset);  // any failure to open is a missing file, as in a run
+      return;
+    }
+    if (!judged_.insert(ToUpperAscii(asset.name)).second) return;
+    FileFindings findings(asset.name, files_.NameInFolder(asset.name));
+    std::optional<std::string> problem;
+    try {
+      problem = JudgeContent(asset, *file);
+    } catch (const FileError& error) {
+      problem = "cannot be read (" + error.detail() + ")";
+    }
+    if (problem) findings.Add(0, Severity::kWarning, "the file " + *problem);
+    findings.MoveTo(files_, findings_);
+  }
+
+ private:
+  void ReportMissing(const AssetFile& asset) {
+    std::uint64_t offset = 0;
+    std::string entry;
+    switch (asset.kind) {
+      case AssetFile::Kind::kMap:
+        offset = checked_.map_offsets[asset.entry_index];
+        entry = "MAP";
+        break;
+      case AssetFile::Kind::kArt:
+        offset = checked_.art_offsets[asset.entry_index];
+        entry = "ART";
+        break;
+      case AssetFile::Kind::kSound:
+        offset = checked_.sound_offsets[asset.entry_index];
+        entry = "SND";
+        break;
+    }
+    definition_findings_.Add(offset, Severity::kError,
+                             asset.name + " not found in the folder (entry " +
+                                 std::to_string(asset.entry_index + 1) + " under the " + entry +
+                                 " section)");
+  }
+
+  std::optional<std::string> JudgeContent(const AssetFile& asset, InputFile& file) {
+    switch (asset.kind) {
+      case AssetFile::Kind::kMap:
+        return JudgeMap(ReadHead(file, kMapHeadSize));
+      case AssetFile::Kind::kArt:
+        return JudgeArt(checked_.definition.art[asset.entry_index], ReadHead(file, kArtHeadSize));
+      case AssetFile::Kind::kSound:
+        return JudgeSound(file);
+    }
+    return std::nullopt;
+  }
+
+  // The art file must be an ART file; when the stock TILES file it stands in
+  // for is in the folder, both must hold the same tiles.
+  std::optional<std::string> JudgeArt(const ArtEntry& art, std::string_view head) {
+    const std::optional<TileRange> range = ArtTileRange(head);
+    if (!range) {
+      return std::string(
+          "has no ART header (its first 32-bit little-endian number, the version, is 1 in an "
+          "ART file), so the game cannot read its tiles");
+    }
+    const std::string tiles_name = ToUpperAscii(art.tiles_file_name) + ".ART";
+    if (ToUpperAscii(art.art_file_name) + ".ART" == tiles_name) return std::nullopt;
+    std::optional<TileRange> stock;
+    try {
+      std::unique_ptr<InputFile> tiles = files_.OpenForReading(tiles_name);
+      stock = ArtTileRange(ReadHead(*tiles, kArtHeadSize));
+    } catch (const FileError&) {
+      return std::nullopt;  // no stock file to compare with
+    }
+    if (!stock || (stock->first == range->first && stock->last == range->last)) {
+      return std::nullopt;
+    }
+    return "holds tiles " + RangeText(*range) + ", but " + files_.NameInFolder(tiles_name) +
+           ", which it replaces, holds tiles " + RangeText(*stock);
+  }
+
+  std::optional<std::string> JudgeSound(InputFile& file) {
+    const char* const kFormat = "the game plays raw 8-bit unsigned mono samples at 22050 Hz";
+    if (file.Length() == 0) return "is empty, and " + std::string(kFormat);
+    const std::string head = ReadHead(file, kWaveHeadSize);
+    if (head.size() == kWaveHeadSize && head.substr(0, 4) == "RIFF" &&
+        head.substr(8, 4) == "WAVE") {
+      return "is a WAV file, but " + std::string(kFormat) +
+             ", so its header and samples come out as noise";
+    }
+    return std::nullopt;
+  }
+
+  const CheckedDefinition& checked_;
+  FileSystem& files_;
+  FileFindings& definition_findings_;
+  std::vector<Finding>& findings_;
+  std::set<std::string> judged_;
+};
+
+}  // namespace
+
+void CheckAssetFiles(const CheckedDefinition& checked, FileSystem& files,
+                     FileFindings& definition_findings, std::vector<Finding>& findings) {
+  AssetJudge judge(checked, files, definition_findings, findings);
+  for (const AssetFile& asset : AssetFiles(checked.definition)) {
+    const bool decoded = asset.kind == AssetFile::Kind::kMap   ? checked.maps_decoded
+                         : asset.kind == AssetFile::Kind::kArt ? checked.art_decoded
+                                                               : checked.sounds_decoded;
+    if (decoded) judge.Judge(asset);
+  }
+}
+
+}  // namespace moldux

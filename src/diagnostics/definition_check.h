@@ -1,0 +1,42 @@
+// The check of the definition file: read and decoded by the run's own code,
+// so that the first error found is the one a run would stop at, with the
+// warnings about what the game ports and the scripts will make of it.
+#ifndef MOLDUX_DIAGNOSTICS_DEFINITION_CHECK_H_
+#define MOLDUX_DIAGNOSTICS_DEFINITION_CHECK_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "definition/episode_definition.h"
+#include "diagnostics/file_findings.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// What the definition check leaves for the checks of the files it names.
+struct CheckedDefinition {
+  EpisodeDefinition definition;
+  // The lists that the run's decoding finished before its first error (all
+  // of them when there is none); only these are judged further.
+  bool maps_decoded = false;
+  bool art_decoded = false;
+  bool sounds_decoded = false;
+  // Where each entry's field starts in the file, per list.
+  std::vector<std::uint64_t> map_offsets;
+  std::vector<std::uint64_t> art_offsets;
+  std::vector<std::uint64_t> sound_offsets;
+};
+
+// Reads the definition `name` as a run does and adds to `findings` the first
+// error a run would report, if any, and the warnings about what was read:
+// fields that look like tags and are not, maps beyond what the ports read,
+// art entries that replace the same TILES file, sound entries that share a
+// number or a file or have a number that is not five digits, and a missing
+// episode title. Asks nothing and writes nothing.
+CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
+                                  FileFindings& findings);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_DIAGNOSTICS_DEFINITION_CHECK_H_

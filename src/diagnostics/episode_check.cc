@@ -1,0 +1,48 @@
+#include "diagnostics/episode_check.h"
+
+#include <set>
+
+#include "console/number_forms.h"
+#include "diagnostics/asset_check.h"
+#include "diagnostics/definition_check.h"
+#include "diagnostics/file_findings.h"
+#include "diagnostics/quote_check.h"
+
+namespace moldux {
+
+std::vector<Finding> CheckEpisode(const std::string& definition_name, const std::string& shown_name,
+                                  FileSystem& files) {
+  FileFindings definition_findings(definition_name, shown_name);
+  const CheckedDefinition checked = CheckDefinition(definition_name, files, definition_findings);
+
+  std::vector<Finding> quote_findings;
+  if (checked.maps_decoded) {
+    std::set<std::string> read;  // two maps of one name share their quote file
+    for (const MapEntry& map : checked.definition.maps) {
+      const std::string name = map.map_file_name + ".QUO";
+      if (!read.insert(ToUpperAscii(name)).second) continue;
+      FileFindings findings(name, files.NameInFolder(name));
+      CheckQuoteFile(files, name, findings);
+      findings.MoveTo(files, quote_findings);
+    }
+  }
+  std::vector<Finding> asset_findings;
+  CheckAssetFiles(checked, files, definition_findings, asset_findings);
+
+  std::vector<Finding> findings;
+  definition_findings.MoveTo(files, findings);
+  findings.insert(findings.end(), quote_findings.begin(), quote_findings.end());
+  findings.insert(findings.end(), asset_findings.begin(), asset_findings.end());
+  return findings;
+}
+
+std::string CheckReport(const std::vector<Finding>& findings) {
+  std::string report;
+  for (const Finding& finding : findings) report += FormatFinding(finding);
+  report += CountLine(findings);
+  return report;
+}
+
+int CheckStatus(const std::vector<Finding>& findings) { return HasError(findings) ? 1 : 0; }
+
+}  // namespace moldux

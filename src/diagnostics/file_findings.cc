@@ -1,0 +1,67 @@
+#include "diagnostics/file_findings.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "diagnostics/line_numbers.h"
+
+namespace moldux {
+
+namespace {
+
+const char* const kCutNoteText =
+    " (a byte 26, Ctrl-Z, ends the input there; nothing after it is read)";
+
+void ReplaceAll(std::string& text, const std::string& token, const std::string& by) {
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+    text.replace(at, token.size(), by);
+    at += by.size();
+  }
+}
+
+}  // namespace
+
+FileFindings::FileFindings(std::string open_name, std::string shown_name)
+    : open_name_(std::move(open_name)), shown_name_(std::move(shown_name)) {}
+
+void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message) {
+  pending_.push_back({offset, 0, false, false, severity, std::move(message)});
+}
+
+void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message,
+                       std::uint64_t other) {
+  pending_.push_back({offset, other, true, false, severity, std::move(message)});
+}
+
+void FileFindings::AddForFile(Severity severity, std::string message) {
+  pending_.push_back({0, 0, false, true, severity, std::move(message)});
+}
+
+void FileFindings::MoveTo(FileSystem& files, std::vector<Finding>& findings) {
+  std::vector<std::uint64_t> offsets;
+  for (const Pending& pending : pending_) {
+    if (pending.for_file) continue;
+    offsets.push_back(pending.offset);
+    if (pending.has_other) offsets.push_back(pending.other);
+  }
+  const LineNumbers numbers = CountLines(files, open_name_, offsets);
+  std::vector<Finding> resolved;
+  std::size_t next = 0;
+  for (Pending& pending : pending_) {
+    Finding finding{shown_name_, 0, pending.severity, std::move(pending.message)};
+    if (!pending.for_file) {
+      finding.line = numbers.lines[next++];
+      if (pending.has_other)
+        ReplaceAll(finding.message, kOtherLine, std::to_string(numbers.lines[next++]));
+    }
+    ReplaceAll(finding.message, kCutNote, numbers.cut_by_end_of_text ? kCutNoteText : "");
+    resolved.push_back(std::move(finding));
+  }
+  std::stable_sort(resolved.begin(), resolved.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  for (Finding& finding : resolved) findings.push_back(std::move(finding));
+  pending_.clear();
+}
+
+}  // namespace moldux

@@ -1,0 +1,58 @@
+// The findings of one input file while it is checked. Each starts at a byte
+// offset of the file, and its message may name the line of a second offset;
+// the lines are counted once, when the file's checks are done.
+#ifndef MOLDUX_DIAGNOSTICS_FILE_FINDINGS_H_
+#define MOLDUX_DIAGNOSTICS_FILE_FINDINGS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diagnostics/finding.h"
+#include "platform/file_system.h"
+
+namespace moldux {
+
+// Stands in a message for the line of the finding's second offset.
+inline constexpr char kOtherLine[] = "\x01";
+// Stands in a message for a note that a byte 26 cut the input short, when it
+// did (otherwise for nothing).
+inline constexpr char kCutNote[] = "\x02";
+
+class FileFindings {
+ public:
+  // `open_name` is the name the file is read by, `shown_name` the one the
+  // findings show.
+  FileFindings(std::string open_name, std::string shown_name);
+
+  void Add(std::uint64_t offset, Severity severity, std::string message);
+  // The same, with kOtherLine in `message` standing for the line of `other`.
+  void Add(std::uint64_t offset, Severity severity, std::string message, std::uint64_t other);
+  // A finding about the file as a whole, shown without a line.
+  void AddForFile(Severity severity, std::string message);
+
+  bool empty() const { return pending_.empty(); }
+
+  // Counts the lines (reading the file only when an offset needs it) and
+  // appends the findings to `findings`, ordered by line, findings of one line
+  // in the order they were added.
+  void MoveTo(FileSystem& files, std::vector<Finding>& findings);
+
+ private:
+  struct Pending {
+    std::uint64_t offset;
+    std::uint64_t other;
+    bool has_other;
+    bool for_file;
+    Severity severity;
+    std::string message;
+  };
+
+  std::string open_name_;
+  std::string shown_name_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace moldux
+
+#endif  // MOLDUX_DIAGNOSTICS_FILE_FINDINGS_H_

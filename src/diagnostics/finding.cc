@@ -1,0 +1,54 @@
+#include "diagnostics/finding.h"
+
+#include <cstddef>
+
+namespace moldux {
+
+namespace {
+
+constexpr std::size_t kQuotedLength = 40;
+
+std::string Counted(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string FormatFinding(const Finding& finding) {
+  std::string line = finding.file;
+  if (finding.line != 0) line += ":" + std::to_string(finding.line);
+  line += finding.severity == Severity::kError ? ": error: " : ": warning: ";
+  line += finding.message;
+  line += '\n';
+  return line;
+}
+
+std::string CountLine(const std::vector<Finding>& findings) {
+  std::size_t errors = 0;
+  for (const Finding& finding : findings) {
+    if (finding.severity == Severity::kError) ++errors;
+  }
+  return "moldux: " + Counted(errors, "error") + ", " +
+         Counted(findings.size() - errors, "warning") + "\n";
+}
+
+bool HasError(const std::vector<Finding>& findings) {
+  for (const Finding& finding : findings) {
+    if (finding.severity == Severity::kError) return true;
+  }
+  return false;
+}
+
+std::string Quoted(std::string_view text) {
+  const bool cut = text.size() > kQuotedLength;
+  if (cut) text = text.substr(0, kQuotedLength);
+  std::string quoted = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += byte < 32 || byte == 127 ? '?' : c;
+  }
+  quoted += cut ? "...\"" : "\"";
+  return quoted;
+}
+
+}  // namespace moldux

@@ -1,0 +1,37 @@
+// One finding of a check and the compiler form it is reported in, which
+// editors and CI parse: "FILE:LINE: error: MESSAGE", then a count line.
+#ifndef MOLDUX_DIAGNOSTICS_FINDING_H_
+#define MOLDUX_DIAGNOSTICS_FINDING_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moldux {
+
+enum class Severity { kError, kWarning };
+
+struct Finding {
+  std::string file;        // as the user named it, or as the folder holds it
+  std::uint64_t line = 0;  // from 1; 0 for a finding about the file as a whole
+  Severity severity = Severity::kWarning;
+  std::string message;  // names the cause and the limit; no line end
+};
+
+// "FILE:LINE: error: MESSAGE" or "FILE:LINE: warning: MESSAGE" with an LF;
+// without the ":LINE" part when the line is 0.
+std::string FormatFinding(const Finding& finding);
+
+// "moldux: 1 error, 2 warnings" with an LF.
+std::string CountLine(const std::vector<Finding>& findings);
+
+bool HasError(const std::vector<Finding>& findings);
+
+// A text from an input file as a finding quotes it: in double quotes, control
+// bytes shown as "?", and cut to its first 40 characters with "..." after.
+std::string Quoted(std::string_view text);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_DIAGNOSTICS_FINDING_H_
