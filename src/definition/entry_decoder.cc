@@ -43,7 +43,6 @@ using Cause = DefinitionFailure::Cause;
 // redirection, variables) would change what the generated scripts do; and a
 // blank, a double quote or a character that a DOS file name cannot hold
 // would break the script lines that name the file.
-
 bool UnfitName(std::string_view name) { return FirstUnfitNameByte(name) != name.npos; }
 
 // The number text is written as it stands: a line end or other control byte

@@ -63,7 +63,7 @@ std::string RangeText(TileRange range) {
 
 std::optional<std::string> JudgeMap(std::string_view head) {
   if (head.substr(0, kMapSignature.size()) != kMapSignature) {
-    return "does not start with the Blood map signature (\"BLM\" and byte 26), so it is no "
+    return "does not start with the Blood map signature (\"BLM\" and byte 26), so it is not a "
            "Blood map and the game cannot load it";
   }
   if (head.size() < kMapHeadSize) {
@@ -170,7 +170,7 @@ class AssetJudge {
 
   std::optional<std::string> JudgeSound(InputFile& file) {
     const char* const kFormat = "the game plays raw 8-bit unsigned mono samples at 22050 Hz";
-    if (file.Length() == 0) return "is empty, and " + std::string(kFormat);
+    if (file.Length() == 0) return "is empty, so the sound is silent (" + std::string(kFormat) + ")";
     const std::string head = ReadHead(file, kWaveHeadSize);
     if (head.size() == kWaveHeadSize && head.substr(0, 4) == "RIFF" &&
         head.substr(8, 4) == "WAVE") {

@@ -7,6 +7,7 @@
 #include "console/number_forms.h"
 #include "definition/definition_failure.h"
 #include "definition/definition_input.h"
+#include "definition/entry_decoder.h"
 #include "definition/number_rule.h"
 #include "diagnostics/line_numbers.h"
 
@@ -134,23 +135,24 @@ std::string LengthText(const std::string& what, std::string_view text, std::size
   return what + " is " + Number(text.size()) + " characters long; at most " + Number(limit);
 }
 
-// Why the run refuses a name it otherwise could take: the same tests, in words.
-std::string UnfitReason(std::string_view name) {
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) return "holds a control character";
+// Why the run refuses a name or number text, in words: the byte its rule
+// finds first.
+std::string UnfitReason(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return "cannot be used";
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 32 || byte == 127) return "holds a control character";
+  const std::string shown = "holds \"" + std::string(1, text[at]) + "\"";
+  if (std::string_view("/\\:").find(text[at]) != std::string_view::npos) {
+    return shown + ", and a name must not reach outside the episode's folder";
   }
-  const std::size_t path = name.find_first_of("/\\:");
-  if (path != std::string_view::npos) {
-    return "holds \"" + std::string(1, name[path]) +
-           "\", and a name must not reach outside the episode's folder";
+  if (std::string_view("&|<>^%").find(text[at]) != std::string_view::npos) {
+    return shown + ", which the DOS and Windows command interpreters would act on in the scripts";
   }
-  const std::size_t special = name.find_first_of("&|<>^%");
-  if (special != std::string_view::npos) {
-    return "holds \"" + std::string(1, name[special]) +
-           "\", which the DOS and Windows command interpreters would act on in the scripts";
-  }
-  return "cannot be used";
+  return shown + ", which a DOS file name cannot hold or the script lines would break on";
+}
+
+std::string UnfitNameReason(std::string_view name) {
+  return UnfitReason(name, FirstUnfitNameByte(name));
 }
 
 std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
@@ -205,7 +207,7 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       offset = at(checked.map_offsets);
       const std::string& name = definition.maps[i].map_file_name;
       message = name.size() > 8 ? LengthText("map file name " + Quoted(name), name, 8)
-                                : "map file name " + Quoted(name) + " " + UnfitReason(name);
+                                : "map file name " + Quoted(name) + " " + UnfitNameReason(name);
       message += EntryNote(i, "MAP");
       break;
     }
@@ -229,24 +231,24 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
     case Cause::kArtEntryTooLong:
       offset = at(checked.art_offsets);
       message = LengthText("art entry", definition.art[i].entry_text, 12) +
-                " (three characters of the TILES number, a separator and the art file name)" +
+                ": three characters of the TILES number, a separator and the art file name" +
                 EntryNote(i, "ART");
       break;
     case Cause::kArtFileName: {
       offset = at(checked.art_offsets);
       const ArtEntry& art = definition.art[i];
       const std::string suffix = art.tiles_file_name.substr(5);
-      message =
-          UnfitReason(suffix) != "cannot be used"
-              ? "TILES number " + Quoted(suffix) + " " + UnfitReason(suffix)
-              : "art file name " + Quoted(art.art_file_name) + " " + UnfitReason(art.art_file_name);
+      message = FirstUnfitNameByte(suffix) != std::string::npos
+                    ? "TILES number " + Quoted(suffix) + " " + UnfitNameReason(suffix)
+                    : "art file name " + Quoted(art.art_file_name) + " " +
+                          UnfitNameReason(art.art_file_name);
       message += EntryNote(i, "ART");
       break;
     }
     case Cause::kSoundEntryTooLong:
       offset = at(checked.sound_offsets);
       message = LengthText("sound entry", definition.sounds[i].entry_text, 14) +
-                " (the five-digit sound number, a separator and the sound file name)" +
+                ": the five-digit sound number, a separator and the sound file name" +
                 EntryNote(i, "SND");
       break;
     case Cause::kSoundNumberUnreadable: {
@@ -254,7 +256,9 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       const std::string& text = definition.sounds[i].number_text;
       try {
         ReadNumber(text);
-        message = "sound number " + Quoted(text) + " holds a control character";
+        message = "sound number " + Quoted(text) + " " +
+                  UnfitReason(text, FirstUnfitNumberByte(text)) +
+                  ", and the sound resource script writes it as it stands";
       } catch (const NumberError& error) {
         message = "sound number " + Quoted(text) + " cannot be read (" + error.what() + ")";
       }
@@ -271,7 +275,8 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
     case Cause::kSoundFileName: {
       offset = at(checked.sound_offsets);
       const std::string& name = definition.sounds[i].sound_name;
-      message = "sound file name " + Quoted(name) + " " + UnfitReason(name) + EntryNote(i, "SND");
+      message =
+          "sound file name " + Quoted(name) + " " + UnfitNameReason(name) + EntryNote(i, "SND");
       break;
     }
     case Cause::kNoMaps:
