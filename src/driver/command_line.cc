@@ -45,6 +45,8 @@ constexpr Option kOptions[] = {
     {"-n", "--name", "NAME", "answer the project-name prompt with NAME", SetProjectName},
     {"", "--keep-case", "", "keep the letter case of titles, authors and messages",
      [](CommandLine& line, const std::string&) { line.text_case = TextCase::kAsWritten; }},
+    {"", "--check", "", "check FILE.DEF, its quote files and assets; write nothing",
+     [](CommandLine& line, const std::string&) { line.check = true; }},
 };
 
 constexpr std::string_view kEndOfOptions = "--";
@@ -107,8 +109,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     option->apply(line, value.value_or(std::string()));
     if (line.action != CommandLine::Action::kRun) return line;
   }
-  line.definition_file_name = DefinitionFileName(std::vector<std::string>(
-      arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end()));
+  const std::vector<std::string> tail(arguments.begin() + static_cast<std::ptrdiff_t>(next),
+                                      arguments.end());
+  line.definition_file_name = DefinitionFileName(tail);
+  line.typed_file_name = TypedFileName(tail);
+  // Without a file a run shows its usage screen; a check has nothing to judge.
+  if (line.check && line.definition_file_name.empty()) {
+    throw UsageError("--check: needs a definition file after it");
+  }
   return line;
 }
 

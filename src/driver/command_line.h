@@ -25,6 +25,10 @@ struct CommandLine {
   // The tail after the options, made into a file name as DefinitionFileName
   // does; empty when there is none (the usage screen).
   std::string definition_file_name;
+  // The same tail as typed (TypedFileName), for messages that name the file.
+  std::string typed_file_name;
+  // --check: judge the episode and report, asking and writing nothing.
+  bool check = false;
   // --name: the project name as ParseProjectAnswer reads it, already checked
   // against every rule of a typed answer; nullopt when the prompt is to ask.
   std::optional<std::string> project_name;
@@ -45,7 +49,8 @@ class UsageError : public std::runtime_error {
 // does the first word that is not an option and does not start with "--".
 // --help and --version take effect where they stand: nothing after them is
 // looked at. Throws UsageError for any other word that starts with "--", an
-// option without its value, and a --name that a typed answer could not give.
+// option without its value, a --name that a typed answer could not give, and
+// --check without a definition file name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Finds a file at a path relative to the program's folder and returns its

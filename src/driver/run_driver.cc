@@ -13,6 +13,7 @@
 #include "definition/definition_input.h"
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
+#include "diagnostics/episode_check.h"
 #include "driver/command_line.h"
 #include "driver/output_names.h"
 #include "driver/project_name.h"
@@ -211,6 +212,12 @@ int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, 
       return 0;
     case CommandLine::Action::kRun:
       break;
+  }
+  if (command_line.check) {
+    const std::vector<Finding> findings =
+        CheckEpisode(command_line.definition_file_name, command_line.typed_file_name, files);
+    device.Write(CheckReport(findings));
+    return CheckStatus(findings);
   }
   ConsoleOutput console(device);
   int status = RunDriver(command_line, console, files, clock).Run();

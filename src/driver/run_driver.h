@@ -19,7 +19,9 @@ namespace moldux {
 // name) and returns the exit status: 0 for a completed run, the usage screen,
 // an empty project name, --help and --version; 1 when the run ended with an
 // error line; 2 (kUsageErrorStatus) when the options could not be read, after
-// one line on standard error and nothing else read or written.
+// one line on standard error and nothing else read or written. With --check
+// the episode is judged instead (CheckEpisode) and its report written as
+// plain text, with status 1 when it holds an error and 0 otherwise.
 // `find_beside_program` lets --help name the installed README.
 int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& console, FileSystem& files,
               Clock& clock, FindBesideProgramFunction find_beside_program = nullptr);

@@ -71,7 +71,20 @@ TEST(ParseCommandLineTest, ReadsOptionsOnlyAtTheStartAndSpelledExactly) {
     EXPECT_EQ(line.definition_file_name, c.definition_file_name) << shown;
     EXPECT_EQ(line.project_name, c.project_name) << shown;
     EXPECT_EQ(line.text_case, c.text_case) << shown;
+    EXPECT_FALSE(line.check) << shown;
   }
+}
+
+// --check is a flag like the others; the file is the tail, kept as typed
+// for the report beside the name the run would open.
+TEST(ParseCommandLineTest, CheckTakesTheTailAsItsFile) {
+  const CommandLine line = ParseCommandLine({"--check", "--keep-case", " Eps/My", "ep.Def"});
+  EXPECT_TRUE(line.check);
+  EXPECT_EQ(line.definition_file_name, "EPS/MY EP.DEF");
+  EXPECT_EQ(line.typed_file_name, "Eps/My ep.Def");
+  EXPECT_EQ(line.text_case, TextCase::kAsWritten);
+  EXPECT_TRUE(ParseCommandLine({"-n", "ab", "--check", "x"}).check);
+  EXPECT_FALSE(ParseCommandLine({"x", "--check"}).check);
 }
 
 TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
@@ -82,7 +95,10 @@ TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
       {{"--keep-case=no"}, "unknown option --keep-case=no"},
       {{"--names", "x"}, "unknown option --names"},
       {{"---"}, "unknown option ---"},
-      {{"--keep-case", "--check", "x"}, "unknown option --check"},
+      {{"--check=x"}, "unknown option --check=x"},
+      {{"--check"}, "--check: needs a definition file after it"},
+      {{"--check", "--"}, "--check: needs a definition file after it"},
+      {{"--check", "  "}, "--check: needs a definition file after it"},
       {{"--name"}, "--name: needs a NAME after it"},
       {{"--keep-case", "-n"}, "--name: needs a NAME after it"},
       {{"--name", "", "x"}, "--name: a project name cannot be empty"},
@@ -178,6 +194,12 @@ struct RunCase {
 
 const std::string kEpisodeFiles = "ABC!.INI ABC#.BAT ABC$.BAT ABCZ.BAT";
 
+const std::string kCheckReport =
+    "ep.def:1: warning: the episode has no title: the INI gets an empty \"Title =\" line\n"
+    "E1M1.MAP:1: warning: the file does not start with the Blood map signature (\"BLM\" and "
+    "byte 26), so it is not a Blood map and the game cannot load it\n"
+    "moldux: 0 errors, 2 warnings\n";
+
 TEST(CommandLineRunTest, EachCommandLineDoesWhatItSays) {
   const RunCase cases[] = {
       {{"--help"}, {"abc"}, 0, HelpText(), "", false, ""},
@@ -191,11 +213,29 @@ TEST(CommandLineRunTest, EachCommandLineDoesWhatItSays) {
        std::string("moldux: unknown option --bogus") + kHint,
        false,
        ""},
-      {{"--keep-case", "--check", "ep.def"},
+      // --check reports and writes nothing; a name given is checked and unused.
+      {{"--keep-case", "--check", "ep.def"}, {"abc"}, 0, kCheckReport, "", false, ""},
+      {{"--check", "--name", "abc", "ep.def"}, {}, 0, kCheckReport, "", false, ""},
+      {{"--check", "Missing.Def"},
+       {"abc"},
+       1,
+       "Missing.Def: error: cannot open the definition file (No such file or directory)\n"
+       "moldux: 1 error, 0 warnings\n",
+       "",
+       false,
+       ""},
+      {{"--check"},
        {"abc"},
        2,
        "",
-       std::string("moldux: unknown option --check") + kHint,
+       std::string("moldux: --check: needs a definition file after it") + kHint,
+       false,
+       ""},
+      {{"--check", "--name", "abcdefgh", "ep.def"},
+       {"abc"},
+       2,
+       "",
+       std::string("moldux: --name: at most 7 characters") + kHint,
        false,
        ""},
       {{"--name", "abcdefgh", "ep.def"},

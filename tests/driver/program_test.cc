@@ -2,11 +2,13 @@
 // folder, the project name arriving on standard input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -202,6 +204,45 @@ TEST_F(ProgramTest, EndlessInputsEndSoon) {
       << folder.Read("console.out");
 }
 #endif
+
+// --check in a real folder: the report on standard output, files named as the
+// folder holds them, and nothing written besides the test's own files.
+TEST_F(ProgramTest, CheckReportsAndWritesNothing) {
+  testing::TempFolder folder;
+  folder.Write("Ep.Def", "[epi]\r\nT\r\n[map]\r\ne1m1 \"One\"\r\ne1m2 \"Two\"\r\n[end]\r\n");
+  folder.Write("e1m1.map", "junk");
+  folder.Write("E1m1.Quo", "[quo]\r\n33 late\r\n[end]\r\n");
+  const auto listing = [&] {
+    std::string names;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "typed.in" && name != "console.out" && name != "errors.out")
+        found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> before = listing();
+  EXPECT_EQ(RunProgram(folder, "--check ep.def", ""), 1);
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(folder.Read("console.out"),
+            "ep.def:5: error: E1M2.MAP not found in the folder (entry 2 under the MAP section)\n"
+            "E1m1.Quo:2: warning: message 33 is above 32, and NBlood keeps 32 messages per map; "
+            "it needs trigger command 96, and NBlood ends the game on commands 96 and above\n"
+            "e1m1.map:1: warning: the file does not start with the Blood map signature (\"BLM\" "
+            "and byte 26), so it is not a Blood map and the game cannot load it\n"
+            "moldux: 1 error, 2 warnings\n");
+  EXPECT_EQ(folder.Read("errors.out"), "");
+  folder.Write("e1m2.map", std::string("BLM\x1A\x00\x07", 6));
+  folder.Write("e1m1.map", std::string("BLM\x1A\x00\x07", 6));
+  EXPECT_EQ(RunProgram(folder, "--check ep.def", ""), 0);
+  EXPECT_EQ(folder.Read("console.out"),
+            "E1m1.Quo:2: warning: message 33 is above 32, and NBlood keeps 32 messages per map; "
+            "it needs trigger command 96, and NBlood ends the game on commands 96 and above\n"
+            "moldux: 0 errors, 1 warning\n");
+  EXPECT_EQ(listing().size(), before.size() + 1);  // only the map added above
+}
 
 }  // namespace
 }  // namespace moldux
