@@ -4,8 +4,10 @@
 # hold 26 entries only when it comes last, so the maps take the 26th). The run
 # is timed against `cat` of all its input files, with its peak memory and the
 # system calls it makes; every generated file must take exactly one write (to
-# its temporary file) and one rename into place. Then a run on one map with a
-# quote file of 200 MB gives the peak memory of a huge input.
+# its temporary file) and one rename into place. Then `moldux --check` of the
+# same episode, which must take at most twice as long as the run and open no
+# file for writing. Last, a run on one map with a quote file of 200 MB gives
+# the peak memory of a huge input.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -51,20 +53,29 @@ seconds() { # runs "$@" $rounds times and prints the mean wall time in seconds
   echo "($end - $start) / $rounds" | bc -l
 }
 run_moldux() { echo MAX | SOURCE_DATE_EPOCH=0 "$moldux" MAX.DEF; }
+run_check() { "$moldux" --check MAX.DEF || true; }
 
 run_moldux >/dev/null
 moldux_time=$(seconds run_moldux)
 cat_time=$(seconds cat "${inputs[@]}")
+run_check >/dev/null
+check_time=$(seconds run_check)
+check_count=$(run_check | tail -1)
 peak_kib=$( { echo MAX | /usr/bin/time -f %M "$moldux" MAX.DEF >/dev/null; } 2>&1 | tail -1)
 
 echo MAX | strace -f -y -e trace=write,rename -o writes.log "$moldux" MAX.DEF >/dev/null
 echo MAX | strace -f -c -o syscalls.log "$moldux" MAX.DEF >/dev/null
+strace -f -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat -o check.log \
+  "$moldux" --check MAX.DEF >/dev/null || true
 
 printf 'input: %d files, %d bytes\n' "${#inputs[@]}" "$(cat "${inputs[@]}" | wc -c)"
 printf 'moldux run:      %8.2f ms (mean of %d)\n' "$(echo "$moldux_time * 1000" | bc -l)" "$rounds"
 printf 'cat of inputs:   %8.2f ms\n' "$(echo "$cat_time * 1000" | bc -l)"
 printf 'ratio:           %8.2f\n' "$(echo "$moldux_time / $cat_time" | bc -l)"
 printf 'peak memory:     %8d KiB\n' "$peak_kib"
+printf 'moldux --check:  %8.2f ms (%s)\n' "$(echo "$check_time * 1000" | bc -l)" "$check_count"
+check_ratio=$(echo "$check_time / $moldux_time" | bc -l)
+printf 'check / run:     %8.2f (limit 2.00)\n' "$check_ratio"
 # A file's writes go to its temporary file, ".NAME.xxxxxxxx" beside it.
 final_name() { sed "s|$work/||; s|^\.\(.*\)\.[a-z0-9]\{8\}$|\1|"; }
 echo "writes per file:"
@@ -78,6 +89,14 @@ bad=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -v '<pipe\|<socket\|/dev/'
 if [ -n "$bad" ]; then
   echo "FAIL: a generated file took more than one write:" >&2
   echo "$bad" >&2
+  exit 1
+fi
+if grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|rename|unlink' check.log; then
+  echo "FAIL: --check changed the folder" >&2
+  exit 1
+fi
+if [ "$(echo "$check_ratio > 2" | bc -l)" = 1 ]; then
+  echo "FAIL: --check took more than twice as long as the run" >&2
   exit 1
 fi
 generated=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -c '/\.MAX' || true)

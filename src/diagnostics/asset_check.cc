@@ -72,10 +72,10 @@ std::optional<std::string> JudgeMap(std::string_view head) {
   const int minor = static_cast<unsigned char>(head[4]);
   const int major = static_cast<unsigned char>(head[5]);
   if (major == 6 || major == 7) return std::nullopt;
-  std::string minor_text = std::to_string(minor);
-  if (minor_text.size() < 2) minor_text.insert(0, "0");
-  return "is map version " + std::to_string(major) + "." + minor_text +
-         ", and Blood loads versions 6 and 7 (retail maps are 7.00)";
+  std::string version = std::to_string(major);
+  version += minor < 10 ? ".0" : ".";
+  version += std::to_string(minor);
+  return "is map version " + version + ", and Blood loads versions 6 and 7 (retail maps are 7.00)";
 }
 
 class AssetJudge {
@@ -170,7 +170,8 @@ class AssetJudge {
 
   std::optional<std::string> JudgeSound(InputFile& file) {
     const char* const kFormat = "the game plays raw 8-bit unsigned mono samples at 22050 Hz";
-    if (file.Length() == 0) return "is empty, so the sound is silent (" + std::string(kFormat) + ")";
+    if (file.Length() == 0)
+      return "is empty, so the sound is silent (" + std::string(kFormat) + ")";
     const std::string head = ReadHead(file, kWaveHeadSize);
     if (head.size() == kWaveHeadSize && head.substr(0, 4) == "RIFF" &&
         head.substr(8, 4) == "WAVE") {
@@ -193,7 +194,7 @@ void CheckAssetFiles(const CheckedDefinition& checked, FileSystem& files,
                      FileFindings& definition_findings, std::vector<Finding>& findings) {
   AssetJudge judge(checked, files, definition_findings, findings);
   for (const AssetFile& asset : AssetFiles(checked.definition)) {
-    const bool decoded = asset.kind == AssetFile::Kind::kMap   ? checked.maps_decoded
+    const bool decoded = asset.kind == AssetFile::Kind::kMap   ? checked.map_names_decoded
                          : asset.kind == AssetFile::Kind::kArt ? checked.art_decoded
                                                                : checked.sounds_decoded;
     if (decoded) judge.Judge(asset);

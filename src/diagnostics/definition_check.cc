@@ -287,38 +287,34 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
   findings.Add(offset, Severity::kError, message);
 }
 
-// How many of the decoding's steps (maps, art, sounds, the test for a map)
-// finished before `cause` stopped the definition input.
+// How many of the definition input's steps finished before `cause` stopped
+// it: the sections read to the end mark, the map file names, the rest of the
+// map entries, the art entries, the sound entries, the test for a map.
 int FinishedSteps(Cause cause) {
-  int passes = 0;
-  {
-    switch (cause) {
-      case Cause::kTooManyArt:
-      case Cause::kTooManyMaps:
-      case Cause::kTooManySounds:
-      case Cause::kTitleTooLong:
-      case Cause::kMapFileName:
-      case Cause::kMapTitleMissing:
-      case Cause::kMapTitleTooLong:
-      case Cause::kSongTooLong:
-        passes = 0;
-        break;
-      case Cause::kArtEntryTooLong:
-      case Cause::kArtFileName:
-        passes = 1;
-        break;
-      case Cause::kSoundEntryTooLong:
-      case Cause::kSoundNumberUnreadable:
-      case Cause::kSoundNumberTooLow:
-      case Cause::kSoundFileName:
-        passes = 2;
-        break;
-      case Cause::kNoMaps:
-        passes = 3;
-        break;
-    }
+  switch (cause) {
+    case Cause::kTooManyArt:
+    case Cause::kTooManyMaps:
+    case Cause::kTooManySounds:
+    case Cause::kTitleTooLong:
+      return 0;
+    case Cause::kMapFileName:
+      return 1;
+    case Cause::kMapTitleMissing:
+    case Cause::kMapTitleTooLong:
+    case Cause::kSongTooLong:
+      return 2;
+    case Cause::kArtEntryTooLong:
+    case Cause::kArtFileName:
+      return 3;
+    case Cause::kSoundEntryTooLong:
+    case Cause::kSoundNumberUnreadable:
+    case Cause::kSoundNumberTooLow:
+    case Cause::kSoundFileName:
+      return 4;
+    case Cause::kNoMaps:
+      return 5;
   }
-  return passes;
+  return 0;
 }
 
 void WarnMapCount(const CheckedDefinition& checked, FileFindings& findings) {
@@ -414,11 +410,9 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   CheckedDefinition checked;
   FieldRecorder recorder(checked, findings);
   FieldReader reader;
-  int finished_steps = 4;
-  bool read_to_end_mark = false;
+  int finished_steps = 6;
   try {
     ReadDefinitionFile(name, files, reader, checked.definition, TextCase::kLowered, &recorder);
-    read_to_end_mark = true;
   } catch (const FileError& error) {
     if (error.operation() == FileError::Operation::kOpen) {
       findings.AddForFile(Severity::kError,
@@ -435,15 +429,14 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   } catch (const DefinitionFailure& failure) {
     ReportFailure(failure, checked, recorder, findings);
     finished_steps = FinishedSteps(failure.cause());
-    // The decoding's failures come after the end mark was read.
-    read_to_end_mark = failure.cause() >= Cause::kMapFileName;
   }
   reader.CloseFile();
-  checked.maps_decoded = finished_steps >= 1;
-  checked.art_decoded = finished_steps >= 2;
-  checked.sounds_decoded = finished_steps >= 3;
+  const bool read_to_end_mark = finished_steps >= 1;
+  checked.map_names_decoded = finished_steps >= 2;
+  checked.art_decoded = finished_steps >= 4;
+  checked.sounds_decoded = finished_steps >= 5;
   if (read_to_end_mark) WarnTitle(checked.definition, recorder, findings);
-  if (checked.maps_decoded) WarnMapCount(checked, findings);
+  if (read_to_end_mark) WarnMapCount(checked, findings);
   if (checked.art_decoded) WarnSharedTiles(checked, findings);
   if (checked.sounds_decoded) WarnSounds(checked, findings);
   return checked;

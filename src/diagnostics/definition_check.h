@@ -17,9 +17,10 @@ namespace moldux {
 // What the definition check leaves for the checks of the files it names.
 struct CheckedDefinition {
   EpisodeDefinition definition;
-  // The lists that the run's decoding finished before its first error (all
-  // of them when there is none); only these are judged further.
-  bool maps_decoded = false;
+  // What the run's decoding finished before its first error (all of it when
+  // there is none): the map file names, the art and the sound entries. Only
+  // these are judged further.
+  bool map_names_decoded = false;
   bool art_decoded = false;
   bool sounds_decoded = false;
   // Where each entry's field starts in the file, per list.

@@ -16,7 +16,7 @@ std::vector<Finding> CheckEpisode(const std::string& definition_name, const std:
   const CheckedDefinition checked = CheckDefinition(definition_name, files, definition_findings);
 
   std::vector<Finding> quote_findings;
-  if (checked.maps_decoded) {
+  if (checked.map_names_decoded) {
     std::set<std::string> read;  // two maps of one name share their quote file
     for (const MapEntry& map : checked.definition.maps) {
       const std::string name = map.map_file_name + ".QUO";

@@ -16,7 +16,10 @@ std::string Counted(std::size_t count, const char* noun) {
 
 std::string FormatFinding(const Finding& finding) {
   std::string line = finding.file;
-  if (finding.line != 0) line += ":" + std::to_string(finding.line);
+  if (finding.line != 0) {
+    line += ':';
+    line += std::to_string(finding.line);
+  }
   line += finding.severity == Severity::kError ? ": error: " : ": warning: ";
   line += finding.message;
   line += '\n';

@@ -254,6 +254,22 @@ TEST(EpisodeCheckTest, DecodedListsAreJudgedAfterAnError) {
             "moldux: 1 error, 2 warnings\n");
 }
 
+// A map title refused after the map file names were read: the quote and map
+// files are judged, the art and sounds (never decoded) are not.
+TEST(EpisodeCheckTest, MapFilesAreJudgedAfterATitleError) {
+  MemoryFileSystem files;
+  AddCleanEpisode(files);
+  files.Add("EP.DEF", Definition("T\r\n", "e1m1 \"A title well over the limit\"\r\n"));
+  files.Add("E1M1.QUO", "[quo]\r\n33 late\r\n[end]\r\n");
+  files.Add("MYART.ART", "junk");
+  EXPECT_EQ(Check(files),
+            "ep.def:4: error: map title is 27 characters long; at most 25 (entry 1 under the MAP "
+            "section)\n"
+            "E1M1.QUO:2: warning: message 33 is above 32, and NBlood keeps 32 messages per map; "
+            "it needs trigger command 96, and NBlood ends the game on commands 96 and above\n"
+            "moldux: 1 error, 1 warning\n");
+}
+
 TEST(EpisodeCheckTest, QuoteFileWarnings) {
   RunCases({
       {"fields before [quo]", "E1M1.QUO", "intro\r\n01 early\r\n[quo]\r\n01 x y\r\n[end]\r\n",
