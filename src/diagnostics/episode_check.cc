@@ -1,5 +1,7 @@
 #include "diagnostics/episode_check.h"
 
+#include <cstddef>
+#include <iterator>
 #include <set>
 
 #include "console/number_forms.h"
@@ -31,13 +33,18 @@ std::vector<Finding> CheckEpisode(const std::string& definition_name, const std:
 
   std::vector<Finding> findings;
   definition_findings.MoveTo(files, findings);
-  findings.insert(findings.end(), quote_findings.begin(), quote_findings.end());
-  findings.insert(findings.end(), asset_findings.begin(), asset_findings.end());
+  for (std::vector<Finding>* later : {&quote_findings, &asset_findings}) {
+    findings.insert(findings.end(), std::make_move_iterator(later->begin()),
+                    std::make_move_iterator(later->end()));
+  }
   return findings;
 }
 
 std::string CheckReport(const std::vector<Finding>& findings) {
   std::string report;
+  std::size_t size = 0;
+  for (const Finding& finding : findings) size += finding.file.size() + finding.message.size() + 32;
+  report.reserve(size);
   for (const Finding& finding : findings) report += FormatFinding(finding);
   report += CountLine(findings);
   return report;

@@ -9,7 +9,9 @@ namespace moldux {
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// Large enough for the files read, small enough that a check of many small
+// quote files touches little fresh memory.
+constexpr std::size_t kBlockSize = std::size_t{64} << 10;
 constexpr char kEndOfText = 26;
 
 // Counts line ends across blocks; a CR LF split by a block edge counts once.
