@@ -49,8 +49,15 @@ void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
       NumberLine(ini, "EndingA = ", i + 1);
       NumberLine(ini, "EndingB = ", i + 1);
     }
-    if (ProcessQuoteFile(i, map, ini, reference_output, files, text_case)) {
+    try {
+      if (ProcessQuoteFile(i, map, ini, reference_output, files, text_case)) {
+        ++definition.quote_files_processed;
+      }
+    } catch (const FileError&) {
+      // A write failed while the quote file was read: it counts as
+      // processed, so the end steps keep the reference file as it stands.
       ++definition.quote_files_processed;
+      throw;
     }
     ini.EndLine();
   }

@@ -40,6 +40,30 @@ TEST(FileTextOutputTest, EarlierFileStaysUntilTheNewOneIsClosed) {
   EXPECT_EQ(files.Names(), std::vector<std::string>{"a.txt"});
 }
 
+TEST(FileTextOutputTest, LongTextIsHandedOverInChunks) {
+  MemoryFileSystem files;
+  const std::string line(1000, 'x');
+  FileTextOutput out(files, "BIG.TXT");
+  for (int i = 0; i < 3000; ++i) out.WriteLine(line);
+  EXPECT_EQ(files.WriteCalls(), 2);  // two full chunks so far
+  EXPECT_LT(out.Text().size(), FileTextOutput::kChunkSize);
+  out.Close();
+  EXPECT_EQ(files.WriteCalls(), 3);
+  EXPECT_EQ(files.Read("BIG.TXT").size(), 3000u * 1002u);
+}
+
+TEST(FileTextOutputTest, FailedChunkDropsTheNewVersion) {
+  MemoryFileSystem files;
+  files.Add("FULL.TXT", "earlier");
+  files.FailWritesTo("FULL.TXT");
+  FileTextOutput out(files, "FULL.TXT");
+  EXPECT_THROW(out.WriteText(std::string(FileTextOutput::kChunkSize, 'x')), FileError);
+  out.WriteText("more");  // dropped
+  out.Close();            // nothing left to put in place
+  EXPECT_EQ(files.Read("FULL.TXT"), "earlier");
+  EXPECT_EQ(files.WriteCalls(), 1);
+}
+
 TEST(FileTextOutputTest, FailuresNameTheFile) {
   MemoryFileSystem files;
   files.AddFolder("DIR.TXT");

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include "console/file_text_output.h"
 #include "platform/system.h"
 #include "support/limited_run.h"
 #include "support/memory_file_system.h"
@@ -107,6 +108,30 @@ TEST(FileSafetyTest, ReferenceFileToBeDeletedIsNeverWritten) {
   EXPECT_EQ(testing::ErrorMessage(outcome), "");
   EXPECT_FALSE(files.Has("ABC#.TXT"));
   EXPECT_TRUE(files.Has("ABC!.INI"));
+}
+
+// A quote file long enough for the INI and the reference file to be written
+// in chunks while it is read: a failed chunk ends the run, naming the file,
+// instead of passing for the end of the quote file.
+TEST(FileSafetyTest, FailedChunkDuringAQuoteFileEndsTheRun) {
+  std::string quotes = "[quo]\r\n";
+  while (quotes.size() < 3 * FileTextOutput::kChunkSize) {
+    quotes += "01 a message long enough to fill the chunks of both files soon\r\n";
+  }
+  for (const char* failing : {"ABC!.INI", "ABC#.TXT"}) {
+    SCOPED_TRACE(failing);
+    testing::MemoryFileSystem files;
+    files.Add("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
+    files.Add("E1M1.MAP", "x");
+    files.Add("E1M1.QUO", quotes);
+    files.Add(failing, "earlier");
+    files.FailWritesTo(failing);
+    const RunOutcome outcome = testing::RunOnce(files);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(testing::ErrorMessage(outcome),
+              " Cannot write " + std::string(failing) + " in full.");
+    EXPECT_EQ(files.Read(failing), "earlier");
+  }
 }
 
 // A file system that runs out of memory when a given file is created.

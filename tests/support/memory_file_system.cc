@@ -39,6 +39,7 @@ class MemoryOutputFile : public OutputFile {
       : owner_(owner), key_(std::move(key)), name_(std::move(name)), failing_(failing) {}
 
   void Write(std::string_view bytes) override {
+    ++owner_.write_calls_;
     if (failing_) throw FileError(FileError::Operation::kWrite, name_, "No space left on device");
     bytes_.append(bytes);
   }

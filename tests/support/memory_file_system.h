@@ -37,6 +37,8 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& Opened() const { return opened_; }
   // Read calls made on opened files, to check that files are read in blocks.
   int ReadCalls() const { return read_calls_; }
+  // Write calls made on files being written, to check that they take chunks.
+  int WriteCalls() const { return write_calls_; }
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override;
@@ -55,6 +57,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::size_t> failing_reads_;
   std::vector<std::string> opened_;
   int read_calls_ = 0;
+  int write_calls_ = 0;
 };
 
 }  // namespace moldux::testing

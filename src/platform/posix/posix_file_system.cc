@@ -192,8 +192,13 @@ class PosixFileSystem : public FileSystem {
         throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
       }
       if (earlier_mode) fchmod(descriptor, *earlier_mode);
-      return std::make_unique<PosixOutputFile>(descriptor, name, std::move(temporary_path),
-                                               final_path);
+      try {
+        return std::make_unique<PosixOutputFile>(descriptor, name, temporary_path, final_path);
+      } catch (...) {  // out of memory: the file must not stay behind
+        close(descriptor);
+        unlink(temporary_path.c_str());
+        throw;
+      }
     }
   }
 

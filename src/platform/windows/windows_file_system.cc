@@ -172,8 +172,14 @@ class WindowsFileSystem : public FileSystem {
           continue;
         throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
       }
-      return std::make_unique<WindowsOutputFile>(handle, name, temporary_path.wstring(),
-                                                 final_path.wstring());
+      try {
+        return std::make_unique<WindowsOutputFile>(handle, name, temporary_path.wstring(),
+                                                   final_path.wstring());
+      } catch (...) {  // out of memory: the file must not stay behind
+        CloseHandle(handle);
+        DeleteFileW(temporary_path.c_str());
+        throw;
+      }
     }
   }
 
