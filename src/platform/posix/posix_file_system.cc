@@ -2,6 +2,7 @@
 // folders copied from DOS (E1M1.MAP beside e1m1.map definitions) just work.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,16 +99,14 @@ class PosixInputFile : public InputFile {
 // that ends the process removes the temporary file.
 class PosixOutputFile : public OutputFile {
  public:
+  // `cleanup_slot` holds `temporary_path` for the signal clean-up.
   PosixOutputFile(int descriptor, std::string name, std::string temporary_path,
-                  std::string final_path)
+                  std::string final_path, int cleanup_slot)
       : descriptor_(descriptor),
         name_(std::move(name)),
         temporary_path_(std::move(temporary_path)),
         final_path_(std::move(final_path)),
-        cleanup_slot_(RegisterSignalCleanupPath(temporary_path_)) {
-    // Registered once created, not before: a name that turned out to exist
-    // belongs to another run, and a signal must not remove it.
-  }
+        cleanup_slot_(cleanup_slot) {}
 
   ~PosixOutputFile() override {
     if (descriptor_ >= 0) close(descriptor_);
@@ -184,19 +183,29 @@ class PosixFileSystem : public FileSystem {
     for (int attempt = 0;; ++attempt) {
       std::string temporary_path =
           folder + TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(getpid())));
+      // Signals wait while the file is created and registered for the
+      // clean-up: a run ended in between would leave it behind, and a name
+      // registered before it turned out to exist is another run's file.
+      sigset_t all, previous;
+      sigfillset(&all);
+      sigprocmask(SIG_BLOCK, &all, &previous);
       int descriptor =
           open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const int error = errno;
+      const int slot = descriptor >= 0 ? RegisterSignalCleanupPath(temporary_path) : -1;
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
       if (descriptor < 0) {
-        const int error = errno;
         if (error == EEXIST && attempt < 100) continue;
         throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
       }
       if (earlier_mode) fchmod(descriptor, *earlier_mode);
       try {
-        return std::make_unique<PosixOutputFile>(descriptor, name, temporary_path, final_path);
+        return std::make_unique<PosixOutputFile>(descriptor, name, temporary_path, final_path,
+                                                 slot);
       } catch (...) {  // out of memory: the file must not stay behind
         close(descriptor);
         unlink(temporary_path.c_str());
+        ReleaseSignalCleanupPath(slot);
         throw;
       }
     }

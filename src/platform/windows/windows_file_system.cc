@@ -70,16 +70,14 @@ class WindowsInputFile : public InputFile {
 // process removes the temporary file.
 class WindowsOutputFile : public OutputFile {
  public:
+  // `cleanup_slot` holds `temporary_path` for the console event clean-up.
   WindowsOutputFile(HANDLE handle, std::string name, std::wstring temporary_path,
-                    std::wstring final_path)
+                    std::wstring final_path, int cleanup_slot)
       : handle_(handle),
         name_(std::move(name)),
         temporary_path_(std::move(temporary_path)),
         final_path_(std::move(final_path)),
-        cleanup_slot_(RegisterSignalCleanupPath(windows::ToUtf8(temporary_path_))) {
-    // Registered once created, not before: a name that turned out to exist
-    // belongs to another run, and a signal must not remove it.
-  }
+        cleanup_slot_(cleanup_slot) {}
 
   ~WindowsOutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
@@ -163,21 +161,27 @@ class WindowsFileSystem : public FileSystem {
           TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(GetCurrentProcessId())))));
       // CREATE_NEW: only a name that does not exist yet, link or not. Shared
       // for deletion, so that the console handler can remove it while open.
+      // The console handler runs on a thread of its own, so the name is
+      // registered before the file exists, and released again when another
+      // file has it.
+      const int slot = RegisterSignalCleanupPath(windows::ToUtf8(temporary_path.wstring()));
       HANDLE handle =
           CreateFileW(temporary_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                       nullptr, CREATE_NEW, attributes, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
+        ReleaseSignalCleanupPath(slot);
         if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100)
           continue;
         throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
       }
       try {
         return std::make_unique<WindowsOutputFile>(handle, name, temporary_path.wstring(),
-                                                   final_path.wstring());
+                                                   final_path.wstring(), slot);
       } catch (...) {  // out of memory: the file must not stay behind
         CloseHandle(handle);
         DeleteFileW(temporary_path.c_str());
+        ReleaseSignalCleanupPath(slot);
         throw;
       }
     }
