@@ -61,6 +61,12 @@ class OutputFile {
   // every byte reached the temporary file.
   virtual void Write(std::string_view bytes) = 0;
 
+  // Writes `bytes` over bytes already written, starting `offset` bytes from
+  // the start of the new version (an archive fills in a header once the data
+  // after it is known); the next Write still appends at the end. Throws
+  // FileError (kWrite) when not every byte reached the temporary file.
+  virtual void Rewrite(std::uint64_t offset, std::string_view bytes) = 0;
+
   // Closes the new version and puts it in place of the name; whatever held
   // the name before (a file, a link, anything but a folder) is replaced, not
   // written through. Call it once, after the last Write. Throws FileError

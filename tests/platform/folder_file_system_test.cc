@@ -53,6 +53,21 @@ TEST(FolderFileSystemTest, CreatingAnExistingFileKeepsItsName) {
   EXPECT_EQ(names.at("NEW!.INI"), "x");
 }
 
+TEST(FolderFileSystemTest, RewriteChangesBytesInPlaceAndWritesGoOnAtTheEnd) {
+  testing::TempFolder folder;
+  auto files = MakeFolderFileSystem(folder.PathText());
+  auto file = files->CreateForWriting("ABC!.ZIP");
+  file->Write("header....");
+  file->Write(std::string(100'000, 'd'));
+  file->Rewrite(6, "HEAD");  // within the first write
+  file->Rewrite(9, ".dd");   // across two writes
+  file->Write("tail");
+  file->Rewrite(100'009, "T");  // the last byte of the second write
+  file->Commit();
+  // Compared as a whole, but not printed: the file is long.
+  EXPECT_TRUE(folder.Read("ABC!.ZIP") == "headerHEA.dd" + std::string(99'997, 'd') + "Ttail");
+}
+
 TEST(FolderFileSystemTest, FoldersAndMissingFilesDoNotOpen) {
   testing::TempFolder folder;
   fs::create_directory(folder.Path() / "E1M1.MAP");

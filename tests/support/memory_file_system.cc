@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "console/number_forms.h"
 
@@ -42,6 +43,14 @@ class MemoryOutputFile : public OutputFile {
     ++owner_.write_calls_;
     if (failing_) throw FileError(FileError::Operation::kWrite, name_, "No space left on device");
     bytes_.append(bytes);
+  }
+
+  void Rewrite(std::uint64_t offset, std::string_view bytes) override {
+    if (failing_) throw FileError(FileError::Operation::kWrite, name_, "No space left on device");
+    if (offset > bytes_.size() || bytes.size() > bytes_.size() - offset) {
+      throw std::logic_error("rewrite past the end of " + name_);
+    }
+    bytes_.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
   }
 
   void Commit() override {

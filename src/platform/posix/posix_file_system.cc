@@ -123,6 +123,16 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
+  void Rewrite(std::uint64_t offset, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t put = pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      offset += static_cast<std::uint64_t>(put);
+    }
+  }
+
   void Commit() override {
     int descriptor = descriptor_;
     descriptor_ = -1;

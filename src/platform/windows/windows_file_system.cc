@@ -98,6 +98,27 @@ class WindowsOutputFile : public OutputFile {
     }
   }
 
+  void Rewrite(std::uint64_t offset, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      DWORD put = 0;
+      if (!WriteFile(handle_, bytes.data(), chunk, &put, &at) || put == 0) {
+        DWORD error =
+            put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
+        Fail(error);
+      }
+      bytes.remove_prefix(put);
+      offset += put;
+    }
+    // A positioned write moves the file pointer of a synchronous handle;
+    // appends go on at the end.
+    LARGE_INTEGER zero{};
+    if (!SetFilePointerEx(handle_, zero, nullptr, FILE_END)) Fail(GetLastError());
+  }
+
   void Commit() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
