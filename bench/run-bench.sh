@@ -6,12 +6,15 @@
 # system calls it makes; every generated file must take exactly one write (to
 # its temporary file) and one rename into place. Then `moldux --check` of the
 # same episode, which must take at most twice as long as the run and open no
-# file for writing. Last, a run on one map with a quote file of 200 MB gives
-# the peak memory of a huge input.
+# file for writing. The run with --zip is timed against `gzip -6 -c` over the
+# files it packs (the same input bytes) and must take at most 1.5 times as
+# long. Last, a run on one map with a quote file of 200 MB gives the peak
+# memory of a huge input.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 rounds=${ROUNDS:-20}
+zip_rounds=${ZIP_ROUNDS:-5}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target moldux >/dev/null
@@ -45,12 +48,13 @@ for i in $(seq 1 26); do
 done
 inputs=(MAX.DEF ./*.ART ./*.RAW ./*.MAP ./*.QUO)
 
-seconds() { # runs "$@" $rounds times and prints the mean wall time in seconds
-  local start end
+seconds() { # seconds [-n ROUNDS] COMMAND...: runs it ROUNDS times, prints the mean wall time
+  local start end count=$rounds
+  if [ "$1" = -n ]; then count=$2 && shift 2; fi
   start=$(date +%s.%N)
-  for _ in $(seq "$rounds"); do "$@" >/dev/null 2>&1; done
+  for _ in $(seq "$count"); do "$@" >/dev/null 2>&1; done
   end=$(date +%s.%N)
-  echo "($end - $start) / $rounds" | bc -l
+  echo "($end - $start) / $count" | bc -l
 }
 run_moldux() { echo MAX | SOURCE_DATE_EPOCH=0 "$moldux" MAX.DEF; }
 run_check() { "$moldux" --check MAX.DEF || true; }
@@ -62,6 +66,17 @@ run_check >/dev/null
 check_time=$(seconds run_check)
 check_count=$(run_check | tail -1)
 peak_kib=$( { echo MAX | /usr/bin/time -f %M "$moldux" MAX.DEF >/dev/null; } 2>&1 | tail -1)
+
+# --zip: the archive against gzip over the same files, in the order it packs them.
+run_zip() { echo MAX | SOURCE_DATE_EPOCH=0 "$moldux" --zip MAX.DEF; }
+run_zip >/dev/null
+packed=(MAX!.INI MAX#.BAT ./SND*.RAW ./ART*.ART ./MAP*.MAP MAX!.RSF)
+zip_time=$(seconds -n "$zip_rounds" run_zip)
+gzip_time=$(seconds -n "$zip_rounds" gzip -6 -c "${packed[@]}")
+zip_ratio=$(echo "$zip_time / $gzip_time" | bc -l)
+zip_peak_kib=$( { echo MAX | /usr/bin/time -f %M "$moldux" --zip MAX.DEF >/dev/null; } 2>&1 | tail -1)
+zip_bytes=$(wc -c <MAX!.ZIP)
+rm -f MAX!.ZIP
 
 echo MAX | strace -f -y -e trace=write,rename -o writes.log "$moldux" MAX.DEF >/dev/null
 echo MAX | strace -f -c -o syscalls.log "$moldux" MAX.DEF >/dev/null
@@ -76,6 +91,12 @@ printf 'peak memory:     %8d KiB\n' "$peak_kib"
 printf 'moldux --check:  %8.2f ms (%s)\n' "$(echo "$check_time * 1000" | bc -l)" "$check_count"
 check_ratio=$(echo "$check_time / $moldux_time" | bc -l)
 printf 'check / run:     %8.2f (limit 2.00)\n' "$check_ratio"
+printf -- '--zip: %d files, %d bytes packed into %d bytes\n' "${#packed[@]}" \
+  "$(cat "${packed[@]}" | wc -c)" "$zip_bytes"
+printf 'moldux --zip:    %8.2f ms (mean of %d)\n' "$(echo "$zip_time * 1000" | bc -l)" "$zip_rounds"
+printf 'gzip -6 -c:      %8.2f ms\n' "$(echo "$gzip_time * 1000" | bc -l)"
+printf 'ratio:           %8.2f (limit 1.5)\n' "$zip_ratio"
+printf 'peak memory:     %8d KiB\n' "$zip_peak_kib"
 # A file's writes go to its temporary file, ".NAME.xxxxxxxx" beside it.
 final_name() { sed "s|$work/||; s|^\.\(.*\)\.[a-z0-9]\{8\}$|\1|"; }
 echo "writes per file:"
@@ -120,3 +141,7 @@ printf 'map\r\n' > HUGE.MAP
 } > HUGE.QUO
 huge_peak_kib=$( { echo HUGE | /usr/bin/time -f %M "$moldux" HUGE.DEF >/dev/null; } 2>&1 | tail -1)
 printf 'huge quote file: %d bytes, peak memory %d KiB\n' "$(wc -c < HUGE.QUO)" "$huge_peak_kib"
+if [ "$(echo "$zip_ratio > 1.5" | bc -l)" = 1 ]; then
+  echo "FAIL: moldux --zip took more than 1.5 times as long as gzip -6" >&2
+  exit 1
+fi

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds MOLDUX for 64-bit Windows with MinGW-w64, runs the whole test
 # suite under Wine, checks that the demo episode compiled by moldux.exe gives
-# the same files, byte for byte, as the Linux build, and makes and checks the
-# release zip.
+# the same files, byte for byte, as the Linux build (with and without --zip,
+# so the episode archives too), and makes and checks the release zip.
 # Headless: Wine gets a fresh prefix in a temporary folder and no display.
 # Installs what a fresh machine lacks from Debian's packages.
 #
@@ -16,7 +16,8 @@ jobs=$(nproc)
 started=$(date +%s)
 
 
-bash "$root/tools/install-missing" cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64 python3 util-linux
+bash "$root/tools/install-missing" cmake make g++ g++-mingw-w64-x86-64 mingw-w64-tools googletest wine wine64 \
+  python3 util-linux libz-mingw-w64-dev zlib1g-dev unzip libarchive-tools 7zip
 
 # Wine: a prefix of its own for this run, no debug chatter, no window. The
 # server is started first with its input and output detached; otherwise it
@@ -100,24 +101,40 @@ echo "== demo episode: Windows build against Linux build (SOURCE_DATE_EPOCH=0)"
 cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DMOLDUX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$reference" -j"$jobs" --target moldux >/dev/null
-run_demo() {  # run_demo FOLDER PROGRAM... : compiles the demo in FOLDER as project DEMO
-  local folder=$1
-  shift
+# A sound of 1 MB of noise, for an archive whose members span the writer's blocks.
+head -c 1000000 /dev/urandom >"$scratch/noise.raw"
+run_demo() {  # run_demo FOLDER VARIANT PROGRAM... : compiles the demo in FOLDER as project DEMO
+  local folder=$1 variant=$2
+  shift 2
+  local options=()
   cp -R "$root/examples/demo" "$folder"
-  (cd "$folder" && printf 'DEMO\n' | SOURCE_DATE_EPOCH=0 "$@" demo.def >"$scratch/$(basename "$folder").log")
+  case $variant in
+    zip) options=(--zip) ;;
+    zip-large) options=(--zip) && cp "$scratch/noise.raw" "$folder/HOWL.RAW" ;;
+  esac
+  (cd "$folder" && printf 'DEMO\n' | SOURCE_DATE_EPOCH=0 "$@" "${options[@]}" demo.def \
+    >"$folder.log")
 }
-run_demo "$scratch/linux" "$reference/moldux"
-run_demo "$scratch/windows" "$wine" "$build/moldux.exe"
-if ! diff -r "$scratch/linux" "$scratch/windows"; then
-  echo "the Windows build wrote other files than the Linux build" >&2
+# Without options, with --zip (the archives compared byte for byte), and with
+# --zip over a large member.
+for variant in plain zip zip-large; do
+  run_demo "$scratch/linux-$variant" "$variant" "$reference/moldux"
+  run_demo "$scratch/windows-$variant" "$variant" "$wine" "$build/moldux.exe"
+  if ! diff -r "$scratch/linux-$variant" "$scratch/windows-$variant"; then
+    echo "the Windows build wrote other files than the Linux build ($variant)" >&2
+    exit 1
+  fi
+  if ! cmp -s "$scratch/linux-$variant.log" "$scratch/windows-$variant.log"; then
+    echo "the Windows build showed other console output than the Linux build ($variant)" >&2
+    diff "$scratch/linux-$variant.log" "$scratch/windows-$variant.log" | cat -A >&2 || true
+    exit 1
+  fi
+  echo "identical ($variant): $(cd "$scratch/windows-$variant" && find . -type f | sort | tr '\n' ' ')"
+done
+if [ ! -s "$scratch/windows-zip/DEMO!.ZIP" ] || [ ! -s "$scratch/windows-zip-large/DEMO!.ZIP" ]; then
+  echo "the runs with --zip wrote no archive" >&2
   exit 1
 fi
-if ! cmp -s "$scratch/linux.log" "$scratch/windows.log"; then
-  echo "the Windows build showed other console output than the Linux build" >&2
-  diff "$scratch/linux.log" "$scratch/windows.log" | cat -A >&2 || true
-  exit 1
-fi
-echo "identical: $(cd "$scratch/windows" && find . -type f | sort | tr '\n' ' ')"
 
 echo "== release package"
 if [ ! -f "$build/CPackConfig.cmake" ]; then

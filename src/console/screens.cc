@@ -68,7 +68,7 @@ void UsageScreen(ConsoleOutput& console) {
 }
 
 void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
-                   const OutputNames& names) {
+                   const OutputNames& names, bool archived) {
   TitleBar(console);
   console.WriteLine("  Files processed:");
   console.EndLine();
@@ -97,6 +97,14 @@ void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
   console.SetColours(kLightGrey, kBlack);
   console.WriteText(" <-- Run this file in Windows to ZIP project!");
   console.EndLine();
+  if (archived) {
+    console.SetColours(kYellow, kBlack);
+    console.WriteText("     ");
+    console.WriteText(names.archive_name);
+    console.SetColours(kLightGrey, kBlack);
+    console.WriteText(" the episode, zipped");
+    console.EndLine();
+  }
   console.EndLine();
 }
 

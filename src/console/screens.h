@@ -26,9 +26,10 @@ void ErrorLine(ConsoleOutput& console);
 void UsageScreen(ConsoleOutput& console);
 
 // Draws a new screen with the counts of what was read and the generated
-// files that remain after the run.
+// files that remain after the run; `archived` adds the episode archive after
+// the zip script.
 void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
-                   const OutputNames& names);
+                   const OutputNames& names, bool archived = false);
 
 }  // namespace moldux
 

@@ -47,6 +47,8 @@ constexpr Option kOptions[] = {
      [](CommandLine& line, const std::string&) { line.text_case = TextCase::kAsWritten; }},
     {"", "--check", "", "check FILE.DEF, its quote files and assets; write nothing",
      [](CommandLine& line, const std::string&) { line.check = true; }},
+    {"", "--zip", "", "also write NAME!.ZIP, the episode zipped",
+     [](CommandLine& line, const std::string&) { line.write_archive = true; }},
 };
 
 constexpr std::string_view kEndOfOptions = "--";

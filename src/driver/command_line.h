@@ -34,6 +34,8 @@ struct CommandLine {
   std::optional<std::string> project_name;
   // --keep-case.
   TextCase text_case = TextCase::kLowered;
+  // --zip: write the episode archive too.
+  bool write_archive = false;
 };
 
 // A command line that cannot be run. The message names the option and the

@@ -15,6 +15,7 @@ OutputNames DeriveOutputNames(const std::string& project_name) {
   names.sound_resource_script_name = stem + "!.RSF";
   names.reference_file_name = ReferenceFileName(stem);
   names.zip_script_name = stem + "Z.BAT";
+  names.archive_name = stem + "!.ZIP";
   return names;
 }
 

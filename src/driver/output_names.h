@@ -16,6 +16,7 @@ struct OutputNames {
   std::string sound_resource_script_name;  // project name + "!.RSF"
   std::string reference_file_name;         // project name + "#.TXT"
   std::string zip_script_name;             // project name + "Z.BAT"
+  std::string archive_name;                // project name + "!.ZIP", what the zip script makes
 };
 
 // The name of the reference file of a project name as it stands.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "archive/episode_archive.h"
+#include "archive/zip_archive.h"
 #include "console/console_output.h"
 #include "console/file_text_output.h"
 #include "console/run_failure.h"
@@ -29,6 +31,7 @@ namespace {
 
 // Everything one run holds; a long answer at the prompt starts a new one.
 struct RunState {
+  bool write_archive = false;  // --zip
   std::string definition_file_name;
   std::string project_name;
   EpisodeDefinition definition;
@@ -68,6 +71,7 @@ class RunDriver {
   int Run() {
     for (;;) {
       RunState state;
+      state.write_archive = command_line_.write_archive;
       state.definition_file_name = command_line_.definition_file_name;
       TitleBar(console_);
       if (state.definition_file_name.empty()) {
@@ -117,6 +121,12 @@ class RunDriver {
       WriteGeneratedFiles(state);
     } catch (const FileError& error) {
       throw RunFailure(FileFailureMessage(error));
+    } catch (const ArchiveTooLarge& error) {
+      const std::string& archive = state.names->archive_name;
+      throw RunFailure(error.member().empty()
+                           ? " " + archive + " would be larger than a ZIP file can be (4 GiB)."
+                           : " Cannot zip " + error.member() + ": " + archive +
+                                 " would be larger than a ZIP file can be (4 GiB).");
     }
   }
 
@@ -151,7 +161,8 @@ class RunDriver {
     WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_,
                     command_line_.text_case);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
-    SummaryScreen(console_, definition, names);
+    if (state.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
+    SummaryScreen(console_, definition, names, state.write_archive);
     WriteZipScript(definition, names, files_);
   }
 

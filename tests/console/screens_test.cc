@@ -114,5 +114,21 @@ TEST(SummaryScreenTest, ColoursNamesYellowAndDescriptionsGrey) {
             std::string::npos);
 }
 
+TEST(SummaryScreenTest, ArchiveFollowsTheZipScriptInTheSameColours) {
+  FakeConsole device({}, true);
+  ConsoleOutput console(device);
+  SummaryScreen(console, WithCounts(0, 1, 0, 0), DeriveOutputNames("abc"), /*archived=*/true);
+  EXPECT_TRUE(device.Written().ends_with(
+      "\x1b[93;40m     ABCZ.BAT\x1b[37;40m <-- Run this file in Windows to ZIP project!\n"
+      "\x1b[93;40m     ABC!.ZIP\x1b[37;40m the episode, zipped\n\n"));
+
+  FakeConsole plain;
+  ConsoleOutput plain_console(plain);
+  SummaryScreen(plain_console, WithCounts(0, 1, 0, 0), DeriveOutputNames("abc"), true);
+  EXPECT_TRUE(
+      plain.Written().ends_with("     ABCZ.BAT <-- Run this file in Windows to ZIP project!\n"
+                                "     ABC!.ZIP the episode, zipped\n\n"));
+}
+
 }  // namespace
 }  // namespace moldux

@@ -87,12 +87,26 @@ TEST(ParseCommandLineTest, CheckTakesTheTailAsItsFile) {
   EXPECT_FALSE(ParseCommandLine({"x", "--check"}).check);
 }
 
+TEST(ParseCommandLineTest, ZipAsksForTheArchive) {
+  EXPECT_FALSE(ParseCommandLine({"my.def"}).write_archive);
+  EXPECT_TRUE(ParseCommandLine({"--zip", "my.def"}).write_archive);
+  const CommandLine line = ParseCommandLine({"--zip", "-n", "ep", "--keep-case", "my.def"});
+  EXPECT_TRUE(line.write_archive);
+  EXPECT_EQ(line.project_name, "ep");
+  EXPECT_EQ(line.definition_file_name, "MY.DEF");
+  // After the file name it is part of the name.
+  const CommandLine late = ParseCommandLine({"my.def", "--zip"});
+  EXPECT_FALSE(late.write_archive);
+  EXPECT_EQ(late.definition_file_name, "MY.DEF --ZIP");
+}
+
 TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
   const std::pair<Words, const char*> cases[] = {
       {{"--bogus", "my.def"}, "unknown option --bogus"},
       {{"--HELP"}, "unknown option --HELP"},
       {{"--help=yes"}, "unknown option --help=yes"},
       {{"--keep-case=no"}, "unknown option --keep-case=no"},
+      {{"--zip=yes", "x"}, "unknown option --zip=yes"},
       {{"--names", "x"}, "unknown option --names"},
       {{"---"}, "unknown option ---"},
       {{"--check=x"}, "unknown option --check=x"},
@@ -133,8 +147,8 @@ TEST(UsageErrorLineTest, IsOneLineWithTheHint) {
 TEST(HelpTextTest, ListsEveryOptionOnItsOwnLineWithinEightyColumns) {
   const std::string help = HelpText();
   EXPECT_TRUE(help.starts_with("Usage: moldux [OPTION]... [--] FILE.DEF\n"));
-  for (const char* line :
-       {"\n  -h, --help ", "\n  -V, --version ", "\n  -n, --name NAME ", "\n      --keep-case "}) {
+  for (const char* line : {"\n  -h, --help ", "\n  -V, --version ", "\n  -n, --name NAME ",
+                           "\n      --keep-case ", "\n      --zip "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   EXPECT_NE(help.find("README"), std::string::npos);

@@ -1,0 +1,37 @@
+#include "archive/episode_archive.h"
+
+#include <memory>
+#include <set>
+
+#include "archive/zip_archive.h"
+#include "console/number_forms.h"
+#include "scripts/zip_script.h"
+
+namespace moldux {
+
+std::vector<std::string> EpisodeArchiveMembers(const EpisodeDefinition& definition,
+                                               const OutputNames& names) {
+  std::vector<std::string> members;
+  std::set<std::string> seen;
+  for (const std::string& name : ZipScriptFileNames(definition, names)) {
+    if (name == names.sound_resource_script_name && definition.sounds.empty()) continue;
+    // The folder matches names without regard to case: one file, one member.
+    if (seen.insert(ToUpperAscii(name)).second) members.push_back(name);
+  }
+  return members;
+}
+
+void WriteEpisodeArchive(const EpisodeDefinition& definition, const OutputNames& names,
+                         FileSystem& files, Clock& clock) {
+  const DosTimestamp stamp = DosTimestampOf(clock.Now());
+  std::unique_ptr<OutputFile> file = files.CreateForWriting(names.archive_name);
+  ZipWriter zip(*file, stamp);
+  for (const std::string& name : EpisodeArchiveMembers(definition, names)) {
+    std::unique_ptr<InputFile> input = files.OpenForReading(name);
+    zip.Add(name, *input);
+  }
+  zip.Finish();
+  file->Commit();
+}
+
+}  // namespace moldux
