@@ -119,6 +119,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (line.check && line.definition_file_name.empty()) {
     throw UsageError("--check: needs a definition file after it");
   }
+  // A check writes nothing, so there would be nothing to pack.
+  if (line.check && line.write_archive) throw UsageError("--zip cannot be used with --check");
   return line;
 }
 
