@@ -31,27 +31,43 @@ class ConsoleOutput : public TextOutput {
   static constexpr std::size_t kLineLimit = 255;
 
   explicit ConsoleOutput(ConsoleDevice& device);
+  // Finishes the screen (see Finish), also when the run ends by an exception.
+  ~ConsoleOutput() override;
+  ConsoleOutput(const ConsoleOutput&) = delete;
+  ConsoleOutput& operator=(const ConsoleOutput&) = delete;
 
   // True when the cursor can be placed and the screen cleared.
   bool CanPosition() const { return device_.OutputIsTerminal(); }
+
+  // True when the typed lines come from a terminal rather than a pipe or file.
+  bool InputIsTerminal() const { return device_.InputIsTerminal(); }
 
   // Fills the screen with the current background and puts the cursor in
   // row 1, column 1. Writes nothing when the output is not a terminal.
   void Clear();
 
   // Sets the colours of the text written next (palette indexes 0 to 15).
+  // From the first colour on, a signal that ends the process writes the
+  // reset sequence (platform/signal_cleanup.h), until Finish.
   void SetColours(int foreground, int background);
 
   // Moves the cursor to a row and column of the screen, both from 1.
   void MoveCursor(int row, int column);
 
-  // Reads one typed line of at most 255 characters. Afterwards the cursor
-  // stands at the start of the next line; when the input is not a terminal
-  // (so nothing echoed it) the line is echoed. Returns nullopt at the end of
-  // the input.
+  // Sends the screen as drawn so far; called where a screen is complete.
+  void Flush() { device_.Flush(); }
+
+  // Sends the screen, then reads one typed line of at most 255 characters.
+  // Afterwards the cursor stands at the start of the next line; when the
+  // input is not a terminal (so nothing echoed it) the line is echoed, each
+  // control byte but TAB in caret form (ESC as "^["), so that typed bytes
+  // cannot act on the terminal. Returns nullopt at the end of the input.
+  // Throws RunFailure (" Cannot read standard input (REASON).") when the
+  // input cannot be read.
   std::optional<std::string> ReadLine();
 
-  // Puts the terminal's own colours back; called once when the program ends.
+  // Puts the terminal's own colours back and sends the screen; called when
+  // the program ends. Later calls only send what was written since.
   void Finish();
 
  protected:

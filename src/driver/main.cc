@@ -1,22 +1,37 @@
 // The program entry: the real console, folder and clock, handed to one run.
+// On Windows the entry is wmain, so that the command line arrives as UTF-16
+// and names outside the ANSI code page reach the run whole.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "driver/run_driver.h"
 #include "platform/signal_cleanup.h"
 #include "platform/system.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(const std::vector<std::string>& arguments) {
   moldux::PreparePlatform();
   moldux::InstallSignalCleanup();
   std::unique_ptr<moldux::ConsoleDevice> console = moldux::MakeSystemConsole();
+  // RunMoldux puts the terminal's colours back before an exception leaves it.
   try {
     std::unique_ptr<moldux::FileSystem> files = moldux::MakeSystemFileSystem();
     std::unique_ptr<moldux::Clock> clock = moldux::MakeSystemClock();
-    return moldux::RunMoldux(moldux::CommandArguments(argc, argv), *console, *files, *clock,
-                             moldux::FindBesideProgram);
+    return moldux::RunMoldux(arguments, *console, *files, *clock, moldux::FindBesideProgram);
   } catch (const std::exception& error) {
     console->Write(std::string("moldux: ") + error.what() + "\n");
-    return 1;
+  } catch (...) {
+    console->Write("moldux: unexpected failure\n");
   }
+  return 1;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return RunProgram(moldux::CommandArguments(argc, argv)); }
+#else
+int main(int argc, char** argv) { return RunProgram(moldux::CommandArguments(argc, argv)); }
+#endif

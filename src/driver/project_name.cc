@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/number_forms.h"
+#include "console/run_failure.h"
 
 namespace moldux {
 
@@ -78,12 +79,21 @@ std::optional<std::string> ParseProjectAnswer(std::string_view line) {
 
 std::string ProjectAnswerFault(std::string_view line) { return Parse(line).fault; }
 
-std::string AskProjectName(ConsoleOutput& console) {
+void CountUnusableAnswer(const ConsoleOutput& console, int& count) {
+  ++count;
+  if (count >= kMaxUnusableAnswers && !console.InputIsTerminal()) {
+    throw RunFailure(" No usable project name in " + std::to_string(kMaxUnusableAnswers) +
+                     " answers.");
+  }
+}
+
+std::string AskProjectName(ConsoleOutput& console, int& unusable_answers) {
   for (;;) {
     console.WriteText("  Enter project name (max 7 characters)? ");
     std::optional<std::string> line = console.ReadLine();
     if (!line) return std::string();
     if (std::optional<std::string> answer = ParseProjectAnswer(*line)) return *answer;
+    CountUnusableAnswer(console, unusable_answers);
     console.WriteText("Redo from start");
     console.EndLine();
   }

@@ -13,6 +13,16 @@ namespace moldux {
 // The longest project name accepted; a longer answer starts the run over.
 inline constexpr std::size_t kMaxProjectNameLength = 7;
 
+// When the input is not a terminal, the answers that start the run over or
+// are refused before the run stops: a pipe that repeats a bad answer (`yes`)
+// would otherwise keep it going for ever.
+inline constexpr int kMaxUnusableAnswers = 10;
+
+// Counts one answer that starts the run over or is refused, in `count`.
+// Throws RunFailure (" No usable project name in 10 answers.") when the input
+// is not a terminal and this is answer kMaxUnusableAnswers.
+void CountUnusableAnswer(const ConsoleOutput& console, int& count);
+
 // Reads the answer from a typed line: leading blanks, tabs and line feeds are
 // skipped; a double quote starts a quoted answer that runs to the next quote
 // (or the end), after which only blanks, tabs and line feeds may follow;
@@ -32,8 +42,11 @@ std::optional<std::string> ParseProjectAnswer(std::string_view line);
 std::string ProjectAnswerFault(std::string_view line);
 
 // Shows the prompt and reads answers until one is accepted ("Redo from start"
-// after each rejected one). The end of the input counts as an empty answer.
-std::string AskProjectName(ConsoleOutput& console);
+// after each rejected one, each counted in `unusable_answers` by
+// CountUnusableAnswer). The end of the input counts as an empty answer.
+// Throws RunFailure when the input cannot be read or too many answers were
+// unusable.
+std::string AskProjectName(ConsoleOutput& console, int& unusable_answers);
 
 }  // namespace moldux
 

@@ -69,6 +69,7 @@ class RunDriver {
       : command_line_(command_line), console_(console), files_(files), clock_(clock) {}
 
   int Run() {
+    int unusable_answers = 0;
     for (;;) {
       RunState state;
       state.write_archive = command_line_.write_archive;
@@ -78,16 +79,19 @@ class RunDriver {
         UsageScreen(console_);
         return 0;
       }
-      if (command_line_.project_name) {
-        state.project_name = *command_line_.project_name;  // checked like a typed answer
-      } else {
-        state.project_name = AskProjectName(console_);
-        console_.EndLine();
-      }
-      if (state.project_name.size() > kMaxProjectNameLength) continue;
-      if (state.project_name.empty()) return EndRun(state);
-
       try {
+        if (command_line_.project_name) {
+          state.project_name = *command_line_.project_name;  // checked like a typed answer
+        } else {
+          state.project_name = AskProjectName(console_, unusable_answers);
+          console_.EndLine();
+        }
+        if (state.project_name.size() > kMaxProjectNameLength) {
+          state.project_name.clear();  // nothing of this answer's is kept or deleted
+          CountUnusableAnswer(console_, unusable_answers);
+          continue;
+        }
+        if (state.project_name.empty()) return EndRun(state);
         Compile(state);
       } catch (const RunFailure& failure) {
         ReportFailure(state, failure.Message());
@@ -113,6 +117,7 @@ class RunDriver {
     console_.WriteText("  Compiling...");
     console_.EndLine();
     console_.EndLine();
+    console_.Flush();  // shown while the files are read and written
     ReadDefinitionFile(state);
     CheckAssets(state.definition, files_);
     state.names = DeriveOutputNames(state.project_name);
@@ -163,6 +168,7 @@ class RunDriver {
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
     if (state.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
     SummaryScreen(console_, definition, names, state.write_archive);
+    console_.Flush();
     WriteZipScript(definition, names, files_);
   }
 

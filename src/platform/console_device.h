@@ -7,10 +7,17 @@
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace moldux {
+
+// Standard input could not be read; what() gives the reason in words.
+class InputError : public std::runtime_error {
+ public:
+  explicit InputError(const std::string& reason) : std::runtime_error(reason) {}
+};
 
 class ConsoleDevice {
  public:
@@ -27,16 +34,23 @@ class ConsoleDevice {
   // True when standard input is a terminal, which echoes what is typed.
   virtual bool InputIsTerminal() const = 0;
 
-  // Writes the bytes to standard output exactly as given.
+  // Writes the bytes to standard output exactly as given. They may be held
+  // back until Flush, ReadLine or the end of the device.
   virtual void Write(std::string_view bytes) = 0;
 
   // Writes the bytes to standard error exactly as given, at once (after
   // whatever Write has collected).
   virtual void WriteError(std::string_view bytes) = 0;
 
-  // Reads one line from standard input and returns it without its line end
-  // (LF, or CR LF), cut to its first max_length bytes. Returns nullopt when
-  // the input has ended before any byte of a line.
+  // Sends every byte written so far.
+  virtual void Flush() = 0;
+
+  // Sends what was written, then reads one line from standard input and
+  // returns it without its line end (LF, or CR LF), cut to its first
+  // max_length bytes. Returns nullopt when the input has ended before any
+  // byte of a line. Throws InputError when the input cannot be read, and,
+  // when it is not a terminal, when a line runs over kPipedLineLimit bytes
+  // without a line end.
   virtual std::optional<std::string> ReadLine(std::size_t max_length) = 0;
 };
 

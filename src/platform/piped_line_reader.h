@@ -10,16 +10,22 @@
 
 namespace moldux {
 
+// The longest line read from a pipe or file, in bytes without its line end;
+// a longer one is taken as a failure of the input (InputError), so that an
+// endless input without line ends cannot keep the program reading.
+inline constexpr std::size_t kPipedLineLimit = std::size_t{1} << 20;
+
 class PipedLineReader {
  public:
   // `read` fills up to `size` bytes of `buffer` and returns how many; 0 at
-  // the end of the input or on failure.
+  // the end of the input. It throws InputError on failure.
   using BlockReader = std::function<std::size_t(char* buffer, std::size_t size)>;
 
   explicit PipedLineReader(BlockReader read) : read_(std::move(read)) {}
 
   // The next line without its LF (and without a CR right before it), cut to
-  // `max_length` bytes; nullopt when the input ended before any byte.
+  // `max_length` bytes; nullopt when the input ended before any byte. Throws
+  // InputError when the line runs over kPipedLineLimit bytes.
   std::optional<std::string> ReadLine(std::size_t max_length);
 
  private:

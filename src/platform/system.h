@@ -33,8 +33,14 @@ std::unique_ptr<FileSystem> MakeFolderFileSystem(const std::string& folder);
 // run has read or written anything.
 std::unique_ptr<Clock> MakeSystemClock();
 
+#ifdef _WIN32
+// The arguments after the program name, from the UTF-16 command line of
+// wmain, in UTF-8.
+std::vector<std::string> CommandArguments(int argc, wchar_t** argv);
+#else
 // The arguments after the program name, as the system hands them over.
 std::vector<std::string> CommandArguments(int argc, char** argv);
+#endif
 
 // The full path of a file that lies at `relative_path` from the folder of
 // this program's executable ("../share/doc/moldux/README.md"), made plain

@@ -179,6 +179,33 @@ TEST_F(ProgramTest, SourceDateEpochOutsideItsRangeIsRefused) {
   }
 }
 
+// Piped input that leads nowhere ends with an error line instead of keeping
+// the run going; the echo cannot send escape sequences to the terminal.
+TEST_F(ProgramTest, PipedInputIsBounded) {
+  testing::TempFolder folder;
+  folder.CopyFrom(fs::path(MOLDUX_TEST_DATA) / ".." / ".." / "examples" / "demo");
+  std::string eleven_long;
+  for (int i = 0; i < 11; ++i) eleven_long += "aaaaaaaa\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+    const char* shown;
+  } cases[] = {
+      {"answers too long", eleven_long, 1, " No usable project name in 10 answers."},
+      {"a line of 2 MiB", std::string(2 << 20, 'x'), 1,
+       " Cannot read standard input (line longer than 1 MiB)."},
+      {"an escape sequence", "\x1b]2;title\x07\x1b[2J\n", 0, "? ^[]2;title^G^[[2J\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunProgram(folder, "demo.def", c.input), c.status) << c.what;
+    const std::string shown = folder.Read("console.out");
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << "\n" << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << c.what;
+    EXPECT_FALSE(folder.Has("AAAAAAAA!.INI"));
+  }
+}
+
 #ifndef _WIN32
 // The endless inputs of a hostile folder end the run soon: a definition of
 // 100 GiB of zeros made by truncate, and a quote file linked to the program's
@@ -243,6 +270,40 @@ TEST_F(ProgramTest, CheckReportsAndWritesNothing) {
             "moldux: 0 errors, 1 warning\n");
   EXPECT_EQ(listing().size(), before.size() + 1);  // only the map added above
 }
+
+#ifndef _WIN32
+// Runs `pipeline` in `folder` through the shell, with {} standing for the
+// program and its output in console.out; a run that does not end within a
+// minute is stopped (status 124).
+int RunPipeline(const testing::TempFolder& folder, std::string pipeline) {
+  pipeline.replace(pipeline.find("{}"), 2,
+                   std::string("timeout 60 '") + MOLDUX_BINARY + "' demo.def >console.out 2>&1");
+  const std::string command = "cd '" + folder.PathText() + "' && " + pipeline;
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ProgramTest, EndlessOrUnreadableInputEndsWithAnErrorLine) {
+  testing::TempFolder folder;
+  folder.CopyFrom(fs::path(MOLDUX_TEST_DATA) / ".." / ".." / "examples" / "demo");
+  struct Case {
+    const char* pipeline;
+    const char* message;
+  } cases[] = {
+      {"yes aaaaaaaa | {}", " No usable project name in 10 answers."},
+      {"yes a,b | {}", " No usable project name in 10 answers."},
+      {"{} </dev/zero", " Cannot read standard input (line longer than 1 MiB)."},
+      {"{} <&-", " Cannot read standard input (Bad file descriptor)."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunPipeline(folder, c.pipeline), 1) << c.pipeline;
+    EXPECT_NE(folder.Read("console.out").find(std::string(" <<< ERROR >>> ") + c.message),
+              std::string::npos)
+        << c.pipeline << "\n"
+        << folder.Read("console.out");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace moldux

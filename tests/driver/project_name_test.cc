@@ -84,10 +84,12 @@ TEST(ParseProjectAnswerTest, FollowsTheAnswerRules) {
 TEST(AskProjectNameTest, RejectedAnswersAskAgainAndInputEndIsEmpty) {
   testing::FakeConsole device({"a,b", "ok"});
   ConsoleOutput console(device);
-  EXPECT_EQ(AskProjectName(console), "ok");
+  int unusable = 0;
+  EXPECT_EQ(AskProjectName(console, unusable), "ok");
+  EXPECT_EQ(unusable, 1);
   const std::string prompt = "  Enter project name (max 7 characters)? ";
   EXPECT_EQ(device.Written(), prompt + "a,b\nRedo from start\n" + prompt + "ok\n");
-  EXPECT_EQ(AskProjectName(console), "");
+  EXPECT_EQ(AskProjectName(console, unusable), "");
 }
 
 TEST(DefinitionFileNameTest, JoinsArgumentsAndCapitalises) {

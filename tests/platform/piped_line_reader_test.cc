@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/console_device.h"
+
 namespace moldux {
 namespace {
 
@@ -32,6 +34,27 @@ TEST(PipedLineReaderTest, LinesLoseTheirLineEndsAndAreCutTo255Bytes) {
     EXPECT_EQ(reader.ReadLine(255), std::nullopt);
     EXPECT_EQ(reader.ReadLine(255), std::nullopt);
   }
+}
+
+TEST(PipedLineReaderTest, LineOverOneMebibyteIsAnInputFailure) {
+  const std::string longest(kPipedLineLimit, 'x');
+  PipedLineReader fits = ReaderOf(longest + "\nnext\n", 4096);
+  EXPECT_EQ(fits.ReadLine(255), std::string(255, 'x'));
+  EXPECT_EQ(fits.ReadLine(255), "next");
+  PipedLineReader too_long = ReaderOf(longest + "x\n", 4096);
+  EXPECT_THROW(too_long.ReadLine(255), InputError);
+  // An endless input without line ends (/dev/zero) stops at the limit too.
+  PipedLineReader endless([](char* buffer, std::size_t size) {
+    std::memset(buffer, 0, size);
+    return size;
+  });
+  EXPECT_THROW(endless.ReadLine(255), InputError);
+}
+
+TEST(PipedLineReaderTest, ReadFailureReachesTheCaller) {
+  PipedLineReader failing(
+      [](char*, std::size_t) -> std::size_t { throw InputError("Bad file descriptor"); });
+  EXPECT_THROW(failing.ReadLine(255), InputError);
 }
 
 }  // namespace

@@ -25,8 +25,13 @@ class FakeConsole : public ConsoleDevice {
   bool InputIsTerminal() const override { return terminal_; }
   void Write(std::string_view bytes) override { written_.append(bytes); }
   void WriteError(std::string_view bytes) override { errors_.append(bytes); }
+  void Flush() override {
+    if (flushed_.empty() || flushed_.back() != written_.size()) flushed_.push_back(written_.size());
+  }
   std::optional<std::string> ReadLine(std::size_t max_length) override {
+    Flush();
     ++reads_;
+    if (typed_.empty() && !read_failure_.empty()) throw InputError(read_failure_);
     if (typed_.empty()) return std::nullopt;
     std::string line = typed_.front();
     typed_.pop_front();
@@ -34,10 +39,20 @@ class FakeConsole : public ConsoleDevice {
     return line;
   }
 
+  // After the typed lines, reading fails with `reason` instead of ending.
+  void FailAfterTyped(std::string reason) { read_failure_ = std::move(reason); }
+
   // Everything written so far.
   const std::string& Written() const { return written_; }
   // Everything written to standard error so far.
   const std::string& Errors() const { return errors_; }
+  // What had been written at each flush (a ReadLine counts as one), each
+  // length once.
+  std::vector<std::string> FlushedScreens() const {
+    std::vector<std::string> screens;
+    for (std::size_t length : flushed_) screens.push_back(written_.substr(0, length));
+    return screens;
+  }
   int Reads() const { return reads_; }
 
  private:
@@ -46,6 +61,8 @@ class FakeConsole : public ConsoleDevice {
   bool no_colour_;
   std::string written_;
   std::string errors_;
+  std::vector<std::size_t> flushed_;
+  std::string read_failure_;
   int reads_ = 0;
 };
 

@@ -1,5 +1,7 @@
 // The console of a POSIX process: standard output, error and input as file
-// descriptors 1, 2 and 0. Output is collected and sent in few writes.
+// descriptors 1, 2 and 0. Output is collected and sent in few writes: when 4
+// KiB have collected, when the screen asks for it, and before a line is read
+// or an error written.
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,17 +53,17 @@ class PosixConsole : public ConsoleDevice {
     WriteAll(2, bytes);
   }
 
+  void Flush() override {
+    WriteAll(1, pending_);
+    pending_.clear();
+  }
+
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     Flush();
     return input_.ReadLine(max_length);
   }
 
  private:
-  void Flush() {
-    WriteAll(1, pending_);
-    pending_.clear();
-  }
-
   bool output_is_terminal_ = false;
   bool colour_disabled_ = false;
   bool input_is_terminal_ = false;
@@ -70,7 +72,8 @@ class PosixConsole : public ConsoleDevice {
     for (;;) {
       ssize_t got = read(0, buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return 0;
+      // EBADF when standard input is not open; EIO when its terminal is gone.
+      if (errno != EINTR) throw InputError(std::strerror(errno));
     }
   }};
 };

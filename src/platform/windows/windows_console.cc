@@ -1,5 +1,6 @@
 // The console of a Windows process: the standard output and input handles.
-// Output is collected and sent in few writes, as raw bytes, so a pipe or file
+// Output is collected and sent in few writes (at 4 KiB, when the screen asks
+// for it, and before a line is read), as raw bytes, so a pipe or file
 // receives exactly what the program wrote. On a console window, escape
 // sequences are understood once virtual-terminal processing is on; where it
 // cannot be turned on, the console counts as plain text.
@@ -98,6 +99,11 @@ class WindowsConsole : public ConsoleDevice {
     WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
 
+  void Flush() override {
+    WriteAll(output_, pending_);
+    pending_.clear();
+  }
+
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     Flush();
     if (!input_is_terminal_) return piped_.ReadLine(max_length);
@@ -131,18 +137,19 @@ class WindowsConsole : public ConsoleDevice {
     for (;;) {
       wchar_t buffer[256];
       DWORD got = 0;
-      if (!ReadConsoleW(input_, buffer, 256, &got, nullptr) || got == 0) break;
+      if (!ReadConsoleW(input_, buffer, 256, &got, nullptr)) {
+        DWORD error = GetLastError();
+        // A break (Ctrl+C) cancels the read; its handler ends the process.
+        if (error == ERROR_OPERATION_ABORTED) break;
+        throw InputError(windows::SystemReason(error));
+      }
+      if (got == 0) break;
       typed.append(buffer, got);
       if (typed.back() == L'\n') break;
     }
     if (typed.empty() || typed.front() == L'\x1a') return std::nullopt;
     if (typed.back() == L'\n') typed.pop_back();
     return windows::ToUtf8(typed);
-  }
-
-  void Flush() {
-    WriteAll(output_, pending_);
-    pending_.clear();
   }
 
   HANDLE output_;
@@ -153,8 +160,11 @@ class WindowsConsole : public ConsoleDevice {
   std::string pending_;
   PipedLineReader piped_{[this](char* buffer, std::size_t size) -> std::size_t {
     DWORD got = 0;
-    if (!ReadFile(input_, buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
-    return got;
+    if (ReadFile(input_, buffer, static_cast<DWORD>(size), &got, nullptr)) return got;
+    DWORD error = GetLastError();
+    // A pipe whose writer has closed it has simply ended.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    throw InputError(windows::SystemReason(error));
   }};
 };
 

@@ -1,3 +1,4 @@
+// The command line on POSIX systems: the bytes of argv as they are.
 #include <string>
 #include <vector>
 
