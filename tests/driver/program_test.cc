@@ -305,5 +305,24 @@ TEST_F(ProgramTest, EndlessOrUnreadableInputEndsWithAnErrorLine) {
 }
 #endif
 
+#ifdef _WIN32
+// The command line reaches the program as UTF-16: names outside the ANSI
+// code page (Cyrillic, Georgian) are opened as typed.
+TEST_F(ProgramTest, DefinitionNameOutsideTheAnsiCodePageIsOpened) {
+  for (const wchar_t* name : {L"\u0434.def", L"\u10d0\u10d1.def"}) {
+    testing::TempFolder folder;
+    std::ofstream(folder.Path() / fs::path(name), std::ios::binary)
+        << "[map]\r\nsolo \"one\"\r\n[end]\r\n";
+    folder.Write("solo.map", "");
+    folder.Write("typed.in", "abc\n");
+    const std::wstring command = L"cd /d \"" + folder.Path().wstring() + L"\" && \"" +
+                                 fs::absolute(MOLDUX_BINARY).wstring() + L"\" " + name +
+                                 L" < typed.in > console.out 2>&1";
+    EXPECT_EQ(_wsystem(command.c_str()), 0) << folder.Read("console.out");
+    EXPECT_TRUE(folder.Has("ABC!.INI"));
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace moldux
