@@ -17,7 +17,8 @@ build="$root/build-release"
 jobs=$(nproc)
 started=$(date +%s)
 
-bash "$root/tools/install-missing" cmake g++ make binutils dpkg-dev file gzip lintian man-db
+bash "$root/tools/install-missing" cmake g++ make zlib1g-dev binutils dpkg-dev file gzip lintian man-db \
+  python3
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/moldux-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -60,7 +61,12 @@ run_demo() {
   for expected in "$root"/tests/data/demo-expected/*; do
     cmp "$expected" "$folder/$(basename "$expected")" || fail "$3: $(basename "$expected") differs"
   done
-  echo "$3: the demo episode compiles to the expected files"
+  # --zip: the archive, deflated by the zlib the package depends on.
+  rm -rf "$folder" && cp -R "$2" "$folder"
+  (cd "$folder" && "$program" --name demo --zip demo.def >console.out 2>&1) ||
+    fail "$3: $program --zip ended with status $?"
+  python3 -m zipfile -t "$folder/DEMO!.ZIP" >/dev/null || fail "$3: DEMO!.ZIP is broken"
+  echo "$3: the demo episode compiles to the expected files, and zipped with --zip"
 }
 
 # check_man_page FILE: renders it as lintian does; man must not complain.
