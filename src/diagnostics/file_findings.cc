@@ -25,17 +25,26 @@ void ReplaceAll(std::string& text, const std::string& token, const std::string& 
 FileFindings::FileFindings(std::string open_name, std::string shown_name)
     : open_name_(std::move(open_name)), shown_name_(std::move(shown_name)) {}
 
+void FileFindings::Keep(Pending pending) {
+  if (pending.severity == Severity::kWarning && shown_warnings_ == kWarningsShownPerFile) {
+    ++hidden_warnings_;
+    return;
+  }
+  if (pending.severity == Severity::kWarning) ++shown_warnings_;
+  pending_.push_back(std::move(pending));
+}
+
 void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message) {
-  pending_.push_back({offset, 0, false, false, severity, std::move(message)});
+  Keep({offset, 0, false, false, severity, std::move(message)});
 }
 
 void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message,
                        std::uint64_t other) {
-  pending_.push_back({offset, other, true, false, severity, std::move(message)});
+  Keep({offset, other, true, false, severity, std::move(message)});
 }
 
 void FileFindings::AddForFile(Severity severity, std::string message) {
-  pending_.push_back({0, 0, false, true, severity, std::move(message)});
+  Keep({0, 0, false, true, severity, std::move(message)});
 }
 
 void FileFindings::MoveTo(FileSystem& files, std::vector<Finding>& findings) {
@@ -62,6 +71,14 @@ void FileFindings::MoveTo(FileSystem& files, std::vector<Finding>& findings) {
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   for (Finding& finding : resolved) findings.push_back(std::move(finding));
   pending_.clear();
+  if (hidden_warnings_ != 0) {
+    findings.push_back({shown_name_, 0, Severity::kWarning,
+                        std::to_string(hidden_warnings_) +
+                            " more warnings in this file are not shown (at most " +
+                            std::to_string(kWarningsShownPerFile) + " per file)",
+                        hidden_warnings_});
+  }
+  shown_warnings_ = hidden_warnings_ = 0;
 }
 
 }  // namespace moldux

@@ -4,6 +4,7 @@
 #ifndef MOLDUX_DIAGNOSTICS_FILE_FINDINGS_H_
 #define MOLDUX_DIAGNOSTICS_FILE_FINDINGS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ inline constexpr char kOtherLine[] = "\x01";
 // did (otherwise for nothing).
 inline constexpr char kCutNote[] = "\x02";
 
+// A file shows at most this many warnings one by one; the rest are counted
+// and summed up in one line, so that a huge file with a fault on every line
+// keeps the report readable and the memory small. Errors are few (the run's
+// first one and the missing files) and always shown.
+inline constexpr std::size_t kWarningsShownPerFile = 1000;
+
 class FileFindings {
  public:
   // `open_name` is the name the file is read by, `shown_name` the one the
@@ -31,11 +38,10 @@ class FileFindings {
   // A finding about the file as a whole, shown without a line.
   void AddForFile(Severity severity, std::string message);
 
-  bool empty() const { return pending_.empty(); }
-
   // Counts the lines (reading the file only when an offset needs it) and
   // appends the findings to `findings`, ordered by line, findings of one line
-  // in the order they were added.
+  // in the order they were added; after them one line that counts the
+  // warnings not shown (beyond kWarningsShownPerFile), if any.
   void MoveTo(FileSystem& files, std::vector<Finding>& findings);
 
  private:
@@ -48,9 +54,14 @@ class FileFindings {
     std::string message;
   };
 
+  // Keeps `pending` unless the file shows enough already.
+  void Keep(Pending pending);
+
   std::string open_name_;
   std::string shown_name_;
   std::vector<Pending> pending_;
+  std::size_t shown_warnings_ = 0;
+  std::uint64_t hidden_warnings_ = 0;
 };
 
 }  // namespace moldux

@@ -1,6 +1,7 @@
 #include "diagnostics/finding.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace moldux {
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr std::size_t kQuotedLength = 40;
 
-std::string Counted(std::size_t count, const char* noun) {
+std::string Counted(std::uint64_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
@@ -27,12 +28,12 @@ std::string FormatFinding(const Finding& finding) {
 }
 
 std::string CountLine(const std::vector<Finding>& findings) {
-  std::size_t errors = 0;
+  std::uint64_t errors = 0;
+  std::uint64_t warnings = 0;
   for (const Finding& finding : findings) {
-    if (finding.severity == Severity::kError) ++errors;
+    (finding.severity == Severity::kError ? errors : warnings) += finding.count;
   }
-  return "moldux: " + Counted(errors, "error") + ", " +
-         Counted(findings.size() - errors, "warning") + "\n";
+  return "moldux: " + Counted(errors, "error") + ", " + Counted(warnings, "warning") + "\n";
 }
 
 bool HasError(const std::vector<Finding>& findings) {

@@ -17,13 +17,16 @@ struct Finding {
   std::uint64_t line = 0;  // from 1; 0 for a finding about the file as a whole
   Severity severity = Severity::kWarning;
   std::string message;  // names the cause and the limit; no line end
+  // How many findings the line stands for: more than 1 only for the line
+  // that sums up the findings of a file that are not shown one by one.
+  std::uint64_t count = 1;
 };
 
 // "FILE:LINE: error: MESSAGE" or "FILE:LINE: warning: MESSAGE" with an LF;
 // without the ":LINE" part when the line is 0.
 std::string FormatFinding(const Finding& finding);
 
-// "moldux: 1 error, 2 warnings" with an LF.
+// "moldux: 1 error, 2 warnings" with an LF, adding up the counts.
 std::string CountLine(const std::vector<Finding>& findings);
 
 bool HasError(const std::vector<Finding>& findings);

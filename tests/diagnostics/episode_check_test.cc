@@ -400,6 +400,32 @@ TEST(EpisodeCheckTest, NamesAsFoundAndEveryLineEnd) {
             "moldux: 1 error, 2 warnings\n");
 }
 
+// A file shows 1000 warnings; the rest are counted on one line and in the
+// count line. An error is never held back.
+TEST(EpisodeCheckTest, ManyWarningsInAFileAreSummedUp) {
+  MemoryFileSystem files;
+  AddCleanEpisode(files);
+  std::string quotes = "[quo]\r\n";
+  for (int i = 0; i < 1005; ++i) quotes += "01 again\r\n";
+  files.Add("E1M1.QUO", quotes + "[end]\r\n");
+  std::vector<Finding> findings = CheckEpisode("EP.DEF", "ep.def", files);
+  ASSERT_EQ(findings.size(), 1001u);
+  EXPECT_EQ(findings[999].line, 1002u);
+  EXPECT_EQ(FormatFinding(findings.back()),
+            "E1M1.QUO: warning: 4 more warnings in this file are not shown (at most 1000 per "
+            "file)\n");
+  EXPECT_EQ(CountLine(findings), "moldux: 0 errors, 1004 warnings\n");
+
+  std::string definition = "[epi]\r\n";
+  for (int i = 0; i < 1002; ++i) definition += "[x]\r\n";
+  files.Add("EP.DEF", definition + "A title far beyond the limit\r\n[end]\r\n");
+  findings = CheckEpisode("EP.DEF", "ep.def", files);
+  ASSERT_EQ(findings.size(), 1002u);
+  EXPECT_EQ(FormatFinding(findings[1000]),
+            "ep.def:1004: error: episode title is 28 characters long; at most 25\n");
+  EXPECT_EQ(CountLine(findings), "moldux: 1 error, 1002 warnings\n");
+}
+
 // A map named twice has its quote and map file judged once.
 TEST(EpisodeCheckTest, SharedFilesAreJudgedOnce) {
   MemoryFileSystem files;
