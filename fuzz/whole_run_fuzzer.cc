@@ -30,7 +30,11 @@
 //   with blanks in their place);
 // - the same run with --keep-case ends alike, shows the same console and
 //   writes the same files, which differ from the default run's in letter
-//   case alone.
+//   case alone;
+// - --check of the same folder creates and deletes nothing, reports an
+//   error exactly when the run failed (when the run got as far as the
+//   definition), and writes only lines of the compiler form without control
+//   bytes, ending with the count line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/episode_check.h"
 #include "driver/run_driver.h"
 #include "fuzz_check.h"
 #include "reference_fields.h"
@@ -271,6 +276,45 @@ void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
   }
 }
 
+// --check of the folder: see the top of this file. `run_status` is the exit
+// status of the run on the same folder; `run_compiled` says whether the run
+// read the definition (it had a project name).
+void CheckTheCheck(const std::string& definition, const std::optional<std::string>& quotes,
+                   int run_status, bool run_compiled) {
+  FuzzFolder folder(definition, quotes);
+  testing::FakeConsole console;
+  testing::FakeClock clock;
+  const int status = RunMoldux({"--check", "episode.def"}, console, folder, clock);
+  FUZZ_REQUIRE(status == 0 || status == 1, "--check: exit status " + std::to_string(status));
+  FUZZ_REQUIRE(folder.created_.empty(), "--check created " + Shown(folder.created_[0]));
+  FUZZ_REQUIRE(folder.deleted_.empty(), "--check deleted " + Shown(folder.deleted_[0]));
+  FUZZ_REQUIRE(console.Reads() == 0, "--check asked for a line");
+  if (run_compiled) {
+    FUZZ_REQUIRE(status == run_status, "--check: exit status " + std::to_string(status) +
+                                           ", the run's " + std::to_string(run_status));
+  }
+  const std::string& report = console.Written();
+  FUZZ_REQUIRE(!report.empty() && report.back() == '\n', "--check: " + Shown(report));
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = report.find('\n', start);
+    const std::string line = report.substr(start, end - start);
+    start = end + 1;
+    for (char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      FUZZ_REQUIRE(byte >= 32 && byte != 127, "--check: a control byte in " + Shown(line));
+    }
+    if (start == report.size()) {
+      FUZZ_REQUIRE(line.starts_with("moldux: ") && line.find(" error") != std::string::npos,
+                   "--check: last line " + Shown(line));
+    } else {
+      FUZZ_REQUIRE(line.find(": error: ") != std::string::npos ||
+                       line.find(": warning: ") != std::string::npos,
+                   "--check: " + Shown(line));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace moldux::fuzzing
 
@@ -327,6 +371,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_REQUIRE(folder.files_.Read(kDefinitionName) == parts[0], "the definition file changed");
 
+  CheckTheCheck(parts[0], quotes, status, status == 1 || project.has_value());
   if (status == 1) {
     FUZZ_REQUIRE(folder.created_.empty(), "a failed run created " + Shown(folder.created_[0]));
     return 0;
