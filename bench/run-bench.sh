@@ -141,6 +141,9 @@ printf 'map\r\n' > HUGE.MAP
 } > HUGE.QUO
 huge_peak_kib=$( { echo HUGE | /usr/bin/time -f %M "$moldux" HUGE.DEF >/dev/null; } 2>&1 | tail -1)
 printf 'huge quote file: %d bytes, peak memory %d KiB\n' "$(wc -c < HUGE.QUO)" "$huge_peak_kib"
+# Four million warnings: 1000 are shown, the rest counted on one line.
+huge_check_peak_kib=$( { /usr/bin/time -f %M "$moldux" --check HUGE.DEF >/dev/null || true; } 2>&1 | tail -1)
+printf 'its --check:     peak memory %d KiB\n' "$huge_check_peak_kib"
 if [ "$(echo "$zip_ratio > 1.5" | bc -l)" = 1 ]; then
   echo "FAIL: moldux --zip took more than 1.5 times as long as gzip -6" >&2
   exit 1
