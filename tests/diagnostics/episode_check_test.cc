@@ -60,6 +60,27 @@ TEST(EpisodeCheckTest, CleanEpisodeHasNoFindings) {
   EXPECT_EQ(CheckStatus(CheckEpisode("EP.DEF", "ep.def", files)), 0);
 }
 
+// Every limit met exactly: 15 maps, message 32, an author of 31 and a message
+// of 63 characters, two art entries and two sounds that share nothing.
+TEST(EpisodeCheckTest, LimitsMetExactlyGiveNoFindings) {
+  MemoryFileSystem files;
+  AddCleanEpisode(files);
+  std::string maps;
+  for (int i = 1; i <= 15; ++i) {
+    const std::string name = "m" + std::to_string(i);
+    maps += name + " \"Map\"\r\n";
+    files.Add(name + ".map", std::string("BLM\x1A\x03\x06", 6));
+  }
+  files.Add("EP.DEF", Definition("T\r\n", maps, "000 myart\r\n001 other\r\n",
+                                 "12000 howl\r\n12001 bark\r\n"));
+  files.Add("OTHER.ART", ArtHeader(256, 511));
+  files.Add("TILES001.ART", ArtHeader(256, 511));
+  files.Add("BARK.RAW", "\x80");
+  files.Add("M1.QUO", "[aut]\r\n" + std::string(31, 'a') + "\r\n[quo]\r\n32 " +
+                          std::string(63, 'm') + "\r\n[end]\r\n");
+  EXPECT_EQ(Check(files), "moldux: 0 errors, 0 warnings\n");
+}
+
 TEST(EpisodeCheckTest, ReadsOnlyAndWritesNothing) {
   MemoryFileSystem files;
   AddCleanEpisode(files);
