@@ -392,6 +392,14 @@ TEST(FileSafetyTest, HugeQuoteFileRunsInBoundedMemory) {
 #endif
 }
 
+#else
+
+TEST(FileSafetyTest, ChildProcessCasesRunOnPosixSystems) {
+  GTEST_SKIP() << "links, FIFOs, stopped and concurrent runs and limits need fork, signals and "
+                  "setrlimit; tests/windows/write_faults.py runs the Windows build under a "
+                  "file-size limit and with links and a FIFO";
+}
+
 #endif  // !_WIN32
 
 }  // namespace
