@@ -371,7 +371,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_REQUIRE(folder.files_.Read(kDefinitionName) == parts[0], "the definition file changed");
 
-  CheckTheCheck(parts[0], quotes, status, status == 1 || project.has_value());
+  // The run read the definition when it showed its compiling line; a run that
+  // ended at the prompt (no usable answer) judged nothing the check could
+  // agree with. An echoed answer follows the prompt on its line, so it cannot
+  // make that line.
+  const bool compiled = console.Written().find("\n  Compiling...\n") != std::string::npos;
+  CheckTheCheck(parts[0], quotes, status, compiled);
   if (status == 1) {
     FUZZ_REQUIRE(folder.created_.empty(), "a failed run created " + Shown(folder.created_[0]));
     return 0;
