@@ -14,7 +14,8 @@
 //
 // What must hold:
 // - the exit status is 0 or 1, and the console shows " <<< ERROR >>> "
-//   once when it is 1 and never when it is 0;
+//   once when it is 1 and never when it is 0 (a run fails at the prompt
+//   too, on the tenth answer that is too long or refused);
 // - every file created or deleted is the project name followed by one of
 //   the seven suffixes, so no generated name carries a path, a drive or a
 //   control byte; all share one project name, 1 to 7 bytes, in capitals;

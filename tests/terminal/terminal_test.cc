@@ -180,18 +180,19 @@ TEST_F(TerminalTest, RefusedAnswerSaysRedoFromStart) {
 }
 
 // A definition of 100 GiB that takes minutes to read in any build: comment
-// lines of 32 MiB, mostly a hole in the file (no disk space), then one map.
+// lines of 32 MiB, mostly holes in the file (no disk space; one page per
+// line end, which shares it with the next line's ";"), then one map.
 void WriteEndlessDefinition(const testing::TempFolder& folder) {
   const std::string path = (folder.Path() / "hold.def").string();
   int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(file, 0);
   constexpr off_t kLine = off_t{32} << 20;
   constexpr off_t kLines = 3200;
-  for (off_t line = 0; line < kLines; ++line) {
-    ASSERT_EQ(pwrite(file, ";", 1, line * kLine), 1);
-    ASSERT_EQ(pwrite(file, "\n", 1, line * kLine + kLine - 1), 1);
+  ASSERT_EQ(pwrite(file, ";", 1, 0), 1);
+  for (off_t line = 1; line < kLines; ++line) {
+    ASSERT_EQ(pwrite(file, "\n;", 2, line * kLine), 2);
   }
-  const std::string rest = "[map]\r\nhold \"held\"\r\n[end]\r\n";
+  const std::string rest = "\n[map]\r\nhold \"held\"\r\n[end]\r\n";
   ASSERT_EQ(pwrite(file, rest.data(), rest.size(), kLines * kLine),
             static_cast<ssize_t>(rest.size()));
   close(file);
