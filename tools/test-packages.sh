@@ -17,8 +17,8 @@ build="$root/build-release"
 jobs=$(nproc)
 started=$(date +%s)
 
-bash "$root/tools/install-missing" cmake g++ make zlib1g-dev binutils dpkg-dev file gzip lintian man-db \
-  python3
+bash "$root/tools/install-missing" cmake g++ make zlib1g-dev libgtest-dev binutils dpkg-dev file gzip \
+  lintian man-db python3
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/moldux-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -29,11 +29,13 @@ fail() {
 
 echo "== release build in $build"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The tests are built too (cpack builds every target before it installs):
+# tools/run-tests runs the test that needs a release build from this folder.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOLDUX_WERROR=ON \
-  -DMOLDUX_BUILD_TESTS=OFF \
+  -DMOLDUX_BUILD_TESTS=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j"$jobs" --target moldux
+cmake --build "$build" -j"$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
