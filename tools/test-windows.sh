@@ -39,8 +39,15 @@ fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/moldux-demo.XXXXXX")
 
 stop_wine() {
+  # Debian's wineserver keeps its socket in a folder of its own under TMPDIR,
+  # named in the prefix, and leaves that folder behind when it stops.
+  local server_folder=""
+  if [ -f "$WINEPREFIX/wineserver" ]; then server_folder=$(cat "$WINEPREFIX/wineserver"); fi
   wineserver -k </dev/null >/dev/null 2>&1 || true
   wineserver -w </dev/null >/dev/null 2>&1 || true
+  case $server_folder in
+    wine-??????) rm -rf "${TMPDIR:-/tmp}/$server_folder" ;;
+  esac
   rm -rf "$WINEPREFIX" "$scratch"
 }
 trap stop_wine EXIT
