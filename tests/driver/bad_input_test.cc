@@ -25,6 +25,16 @@ RunOutcome RunDefinition(MemoryFileSystem& files, const std::string& definition,
 
 const std::string kMap = "[map]\r\ne1m1 \"one\"\r\n";
 
+// A run of `definition` ends with the error line `message` before the INI.
+void ExpectRefused(const std::string& what, const std::string& definition,
+                   const std::string& message) {
+  MemoryFileSystem files;
+  const RunOutcome outcome = RunDefinition(files, definition);
+  EXPECT_EQ(outcome.status, 1) << what;
+  EXPECT_EQ(ErrorMessage(outcome), message) << what;
+  EXPECT_FALSE(files.Has("ABC!.INI")) << what;
+}
+
 TEST(BadInputTest, DefinitionsThatAreRefused) {
   const std::string nul(1, '\0');
   struct Case {
@@ -71,13 +81,7 @@ TEST(BadInputTest, DefinitionsThatAreRefused) {
       {"nothing but garbage after a NUL tag", "[m" + nul + "ap]\r\n\xff\xfe\x01\x02\r\n[end]",
        " MAP title (entry 1 under MAP section)"},
   };
-  for (const Case& c : cases) {
-    MemoryFileSystem files;
-    const RunOutcome outcome = RunDefinition(files, c.definition);
-    EXPECT_EQ(outcome.status, 1) << c.what;
-    EXPECT_EQ(ErrorMessage(outcome), c.message) << c.what;
-    EXPECT_FALSE(files.Has("ABC!.INI")) << c.what;
-  }
+  for (const Case& c : cases) ExpectRefused(c.what, c.definition, c.message);
 }
 
 TEST(BadInputTest, DefinitionsThatAreAccepted) {
@@ -147,13 +151,7 @@ TEST(BadInputTest, NamesThatTheScriptsCannotCarry) {
                      kMap + "[snd]\r\n" + number + " boom\r\n[end]\r\n",
                      " Sound number unreadable (entry 1 under SND section)"});
   }
-  for (const Case& c : cases) {
-    MemoryFileSystem files;
-    const RunOutcome outcome = RunDefinition(files, c.definition);
-    EXPECT_EQ(outcome.status, 1) << c.what;
-    EXPECT_EQ(ErrorMessage(outcome), c.message) << c.what;
-    EXPECT_FALSE(files.Has("ABC!.INI")) << c.what;
-  }
+  for (const Case& c : cases) ExpectRefused(c.what, c.definition, c.message);
 }
 
 // An answer the scripts cannot carry is refused at the prompt like a comma
