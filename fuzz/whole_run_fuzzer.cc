@@ -225,8 +225,7 @@ std::vector<std::string> TypedLines(const std::vector<std::string>& parts) {
 }
 
 void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
-                       const std::string& console, const std::vector<ReferenceField>& fields,
-                       const std::vector<ReferenceField>& quote_fields) {
+                       const std::string& console, const std::vector<ReferenceField>& fields) {
   ReferenceDefinition definition;
   const DefinitionOutcome outcome = ReferenceReadDefinition(fields, definition);
   FUZZ_REQUIRE(outcome.kind == DefinitionOutcome::Kind::kAccepted, "a refused definition ran");
@@ -383,7 +382,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!project) return 0;  // the usage screen or an empty project name
-  CheckCompletedRun(folder, *project, console.Written(), ReferenceFields(parts[0]),
-                    quotes ? ReferenceFields(*quotes) : std::vector<ReferenceField>{});
+  CheckCompletedRun(folder, *project, console.Written(), ReferenceFields(parts[0]));
   return 0;
 }
