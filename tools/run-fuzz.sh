@@ -32,10 +32,12 @@ if ! command -v dpkg >/dev/null; then
 fi
 bash "$root/tools/install-missing" clang libclang-rt-14-dev cmake make
 
+# Warnings are errors here too, as in the test build: clang warns of what GCC
+# lets pass (an unused constant, say).
 echo "== building the fuzz targets in $build"
 mkdir -p "$build/logs"
 if ! { cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
-         -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-Werror &&
        cmake --build "$build" -j"$(nproc)"; } >"$build/logs/build.log" 2>&1; then
   tail -n 40 "$build/logs/build.log"
   echo "run-fuzz: the build failed (log: $build/logs/build.log)" >&2

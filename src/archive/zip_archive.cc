@@ -15,7 +15,6 @@ constexpr std::size_t kBlockSize = std::size_t{256} << 10;
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
 constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
-constexpr std::size_t kLocalHeaderSize = 30;
 // Where the CRC and the two sizes stand in a local header.
 constexpr std::uint64_t kLocalCrcOffset = 14;
 
