@@ -11,6 +11,12 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 
+file(STRINGS ${CPACK_MOLDUX_SOURCE_DIR}/packaging/debian/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^moldux \\(${CPACK_PACKAGE_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog starts with \"${changelog_top}\": "
+                      "give version ${CPACK_PACKAGE_VERSION} an entry at its top")
+endif()
+
 find_program(MOLDUX_GZIP gzip REQUIRED)
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(doc ${root}/share/doc/moldux)

@@ -27,6 +27,10 @@ if(WIN32)
   # The zip has its own flat layout, installed only by cpack: a plain
   # `cmake --install` keeps the usual bin/ and share/ tree. Notepad users
   # open README.txt and LICENSE.txt first, so both get CR LF line ends.
+  # The title's underline is as long as the title, whatever the version.
+  set(MOLDUX_README_TITLE "MOLDUX ${PROJECT_VERSION} for Windows")
+  string(LENGTH "${MOLDUX_README_TITLE}" moldux_title_length)
+  string(REPEAT "=" ${moldux_title_length} MOLDUX_README_UNDERLINE)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
                  ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
@@ -63,14 +67,16 @@ batch file that zips the project.
 .
 The files it writes suit NBlood, Raze, BloodGDX and the original game in
 DOSBox.]=])
-  # The changelog's latest entry must be this version.
   set(CPACK_MOLDUX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
   set(CPACK_MOLDUX_STRIP ${CMAKE_STRIP})
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-package.cmake)
+  # The changelog's latest entry must be this version, or the .deb is not
+  # made (cmake/debian-package.cmake stops it). Building and installing do
+  # not need the changelog, so here it is only a warning.
   file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog moldux_changelog_top LIMIT_COUNT 1)
   if(NOT moldux_changelog_top MATCHES "^moldux \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog starts with \"${moldux_changelog_top}\": "
-                        "give version ${PROJECT_VERSION} an entry at its top")
+    message(WARNING "packaging/debian/changelog starts with \"${moldux_changelog_top}\": "
+                    "give version ${PROJECT_VERSION} an entry at its top before making the .deb")
   endif()
 endif()
 
