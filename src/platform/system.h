@@ -49,7 +49,9 @@ std::vector<std::string> CommandArguments(int argc, char** argv);
 std::string FindBesideProgram(std::string_view relative_path);
 
 // Called once at the start of main: sets up the console and standard streams
-// as the platform needs (binary standard output, for instance).
+// as the platform needs (binary standard output on Windows; on POSIX systems
+// a closed output pipe or a file-size limit makes a write fail instead of
+// ending the process).
 void PreparePlatform();
 
 }  // namespace moldux

@@ -5,8 +5,10 @@
 // being written; memory stays bounded by a huge quote file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,8 +251,10 @@ TEST(FileSafetyTest, NewFileKeepsThePermissionsOfTheOneItReplaces) {
 }
 
 // Starts the built program in `folder` with the project name on standard
-// input and its output thrown away; returns its process id.
-pid_t StartProgram(const TempFolder& folder, const std::string& definition) {
+// input and its output thrown away; returns its process id. `in_child` runs
+// in the new process just before the program starts.
+pid_t StartProgram(const TempFolder& folder, const std::string& definition,
+                   const std::function<void()>& in_child = {}) {
   int input[2];
   if (pipe(input) != 0) return -1;
   const pid_t child = fork();
@@ -262,6 +267,7 @@ pid_t StartProgram(const TempFolder& folder, const std::string& definition) {
     dup2(null, 2);
     if (chdir(folder.PathText().c_str()) != 0) _exit(3);
     setenv("SOURCE_DATE_EPOCH", "1324476309", 1);  // the same banners in every run
+    if (in_child) in_child();
     execl(MOLDUX_BINARY, MOLDUX_BINARY, definition.c_str(), static_cast<char*>(nullptr));
     _exit(4);
   }
@@ -358,6 +364,58 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       }
     }
   }
+}
+
+// A file-size limit with its signal at the default action, as a shell's
+// `ulimit -f` leaves it: the program is not killed in the middle of a file;
+// the write fails, the run shows its error line and ends with status 1, no
+// temporary file stays, and every file is the earlier one or the new one.
+TEST(FileSafetyTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  TempFolder model;
+  WriteEpisode(model);
+  const auto fresh = ProgramFiles(model, "ep.def");
+  std::size_t largest = 0;
+  for (const auto& [name, bytes] : fresh) largest = std::max(largest, bytes.size());
+  for (rlim_t limit : {rlim_t{1}, rlim_t{300}, rlim_t{600}, rlim_t{largest - 1}, rlim_t{largest}}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    TempFolder folder;
+    WriteEpisode(folder);
+    for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
+    const auto inputs = Entries(folder);
+    const int status = WaitFor(StartProgram(folder, "ep.def", [limit] {
+      signal(SIGXFSZ, SIG_DFL);
+      const rlimit file_size{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &file_size);
+    }));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), limit < largest ? 1 : 0);
+    EXPECT_EQ(Entries(folder), inputs);
+    for (const std::string& name : kGenerated) {
+      const std::string bytes = folder.Read(name);
+      EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
+    }
+  }
+}
+
+// Standard output a pipe nobody reads any more (`moldux ... | head -1` after
+// head has gone): the run still writes every file and ends normally.
+TEST(FileSafetyTest, ClosedOutputPipeDoesNotStopTheRun) {
+  TempFolder model;
+  WriteEpisode(model);
+  const auto fresh = ProgramFiles(model, "ep.def");
+  TempFolder folder;
+  WriteEpisode(folder);
+  const int status = WaitFor(StartProgram(folder, "ep.def", [] {
+    signal(SIGPIPE, SIG_DFL);
+    int output[2];
+    if (pipe(output) != 0) _exit(5);
+    dup2(output[1], 1);
+    close(output[0]);
+    close(output[1]);
+  }));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const std::string& name : kGenerated) EXPECT_EQ(folder.Read(name), fresh.at(name)) << name;
 }
 
 // A quote file of 200 MB (two million messages) in a 256 MiB address space:

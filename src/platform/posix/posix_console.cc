@@ -2,6 +2,7 @@
 // descriptors 1, 2 and 0. Output is collected and sent in few writes: when 4
 // KiB have collected, when the screen asks for it, and before a line is read
 // or an error written.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +83,15 @@ class PosixConsole : public ConsoleDevice {
 
 std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<PosixConsole>(); }
 
-void PreparePlatform() {}
+// A closed output pipe and a file-size limit would otherwise end the process
+// at once (SIGPIPE, SIGXFSZ), in the middle of a file and with its temporary
+// file left behind. Ignored, they make the write fail instead: a generated
+// file that cannot be written takes the run's error path (the error line
+// names it, its temporary file goes, the earlier file stays), and console
+// output to a reader that has gone is dropped like any console failure.
+void PreparePlatform() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace moldux
