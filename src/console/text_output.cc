@@ -12,6 +12,15 @@ std::string OnOneLine(std::string_view text) {
   return line;
 }
 
+std::string ControlBytesAsQuestionMarks(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
+}
+
 void TextOutput::WriteText(std::string_view text) {
   Emit(text);
   for (char c : text) {

@@ -16,6 +16,11 @@ namespace moldux {
 // generated file (a key of the INI, a row of the reference file) in two.
 std::string OnOneLine(std::string_view text);
 
+// The text with every control byte (below 32, or 127) turned into "?", for
+// showing a typed or read name on a terminal: an escape sequence in it would
+// act on the terminal instead of showing.
+std::string ControlBytesAsQuestionMarks(std::string_view text);
+
 class TextOutput {
  public:
   virtual ~TextOutput() = default;

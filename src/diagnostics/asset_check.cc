@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,13 +79,16 @@ std::optional<std::string> JudgeMap(std::string_view head) {
   return "is map version " + version + ", and Blood loads versions 6 and 7 (retail maps are 7.00)";
 }
 
+bool IsUnnamed(const AssetFile& asset) { return asset.name.front() == '.'; }
+
 class AssetJudge {
  public:
   AssetJudge(const CheckedDefinition& checked, FileSystem& files, FileFindings& definition_findings,
-             std::vector<Finding>& findings)
+             FileFindings& later_missing, std::vector<Finding>& findings)
       : checked_(checked),
         files_(files),
         definition_findings_(definition_findings),
+        later_missing_(later_missing),
         findings_(findings) {}
 
   void Judge(const AssetFile& asset) {
@@ -92,22 +96,38 @@ class AssetJudge {
     try {
       file = files_.OpenForReading(asset.name);
     } catch (const FileError&) {
-      ReportMissing(asset);  // any failure to open is a missing file, as in a run
+      // Any failure to open is a missing file, as in a run, which looks for
+      // them only once the definition holds no error.
+      if (!checked_.has_error) ReportMissing(asset);
       return;
     }
-    if (!judged_.insert(ToUpperAscii(asset.name)).second) return;
+    if (IsUnnamed(asset)) return;  // looked for only, as the run does
     FileFindings findings(asset.name, files_.NameInFolder(asset.name));
-    std::optional<std::string> problem;
-    try {
-      problem = JudgeContent(asset, *file);
-    } catch (const FileError& error) {
-      problem = "cannot be read (" + error.detail() + ")";
+    const std::string upper = ToUpperAscii(asset.name);
+    if (judged_.insert(upper).second) {
+      std::optional<std::string> problem;
+      try {
+        problem = JudgeContent(asset, *file);
+      } catch (const FileError& error) {
+        problem = "cannot be read (" + error.detail() + ")";
+      }
+      if (problem) findings.Add(0, Severity::kWarning, "the file " + *problem);
     }
-    if (problem) findings.Add(0, Severity::kWarning, "the file " + *problem);
+    if (asset.kind == AssetFile::Kind::kArt) {
+      const auto range = art_ranges_.find(upper);
+      if (range != art_ranges_.end() && range->second) {
+        const std::optional<std::string> problem =
+            CompareTiles(checked_.definition.art[asset.entry_index], upper, *range->second);
+        if (problem) findings.Add(0, Severity::kWarning, "the file " + *problem);
+      }
+    }
     findings.MoveTo(files_, findings_);
   }
 
  private:
+  // The run stops at the first missing file, in the order of AssetFiles; the
+  // further ones are reported after the definition's findings, so that the
+  // first error shown is the run's.
   void ReportMissing(const AssetFile& asset) {
     std::uint64_t offset = 0;
     std::string entry;
@@ -125,10 +145,11 @@ class AssetJudge {
         entry = "SND";
         break;
     }
-    definition_findings_.Add(offset, Severity::kError,
-                             asset.name + " not found in the folder (entry " +
-                                 std::to_string(asset.entry_index + 1) + " under the " + entry +
-                                 " section)");
+    (any_missing_ ? later_missing_ : definition_findings_)
+        .Add(offset, Severity::kError,
+             asset.name + " not found in the folder (entry " +
+                 std::to_string(asset.entry_index + 1) + " under the " + entry + " section)");
+    any_missing_ = true;
   }
 
   std::optional<std::string> JudgeContent(const AssetFile& asset, InputFile& file) {
@@ -136,24 +157,33 @@ class AssetJudge {
       case AssetFile::Kind::kMap:
         return JudgeMap(ReadHead(file, kMapHeadSize));
       case AssetFile::Kind::kArt:
-        return JudgeArt(checked_.definition.art[asset.entry_index], ReadHead(file, kArtHeadSize));
+        return JudgeArt(ToUpperAscii(asset.name), ReadHead(file, kArtHeadSize));
       case AssetFile::Kind::kSound:
         return JudgeSound(file);
     }
     return std::nullopt;
   }
 
-  // The art file must be an ART file; when the stock TILES file it stands in
-  // for is in the folder, both must hold the same tiles.
-  std::optional<std::string> JudgeArt(const ArtEntry& art, std::string_view head) {
+  // The art file must be an ART file; its tile range is kept for the
+  // comparison with the stock file of each entry that names it.
+  std::optional<std::string> JudgeArt(const std::string& upper, std::string_view head) {
     const std::optional<TileRange> range = ArtTileRange(head);
+    art_ranges_[upper] = range;
     if (!range) {
       return std::string(
           "has no ART header (its first 32-bit little-endian number, the version, is 1 in an "
           "ART file), so the game cannot read its tiles");
     }
+    return std::nullopt;
+  }
+
+  // When the stock TILES file that the entry replaces is in the folder, both
+  // must hold the same tiles. Each pair of files is compared once.
+  std::optional<std::string> CompareTiles(const ArtEntry& art, const std::string& upper,
+                                          TileRange range) {
     const std::string tiles_name = ToUpperAscii(art.tiles_file_name) + ".ART";
-    if (ToUpperAscii(art.art_file_name) + ".ART" == tiles_name) return std::nullopt;
+    if (upper == tiles_name) return std::nullopt;
+    if (!compared_.insert(upper + "/" + tiles_name).second) return std::nullopt;
     std::optional<TileRange> stock;
     try {
       std::unique_ptr<InputFile> tiles = files_.OpenForReading(tiles_name);
@@ -161,10 +191,10 @@ class AssetJudge {
     } catch (const FileError&) {
       return std::nullopt;  // no stock file to compare with
     }
-    if (!stock || (stock->first == range->first && stock->last == range->last)) {
+    if (!stock || (stock->first == range.first && stock->last == range.last)) {
       return std::nullopt;
     }
-    return "holds tiles " + RangeText(*range) + ", but " + files_.NameInFolder(tiles_name) +
+    return "holds tiles " + RangeText(range) + ", but " + files_.NameInFolder(tiles_name) +
            ", which it replaces, holds tiles " + RangeText(*stock);
   }
 
@@ -184,16 +214,25 @@ class AssetJudge {
   const CheckedDefinition& checked_;
   FileSystem& files_;
   FileFindings& definition_findings_;
+  FileFindings& later_missing_;
   std::vector<Finding>& findings_;
-  std::set<std::string> judged_;
+  bool any_missing_ = false;
+  std::set<std::string> judged_;    // upper-case names of the files judged
+  std::set<std::string> compared_;  // art and stock file pairs compared
+  std::map<std::string, std::optional<TileRange>> art_ranges_;  // of each art file judged
 };
 
 }  // namespace
 
 void CheckAssetFiles(const CheckedDefinition& checked, FileSystem& files,
-                     FileFindings& definition_findings, std::vector<Finding>& findings) {
-  AssetJudge judge(checked, files, definition_findings, findings);
+                     FileFindings& definition_findings, FileFindings& later_missing,
+                     std::vector<Finding>& findings) {
+  AssetJudge judge(checked, files, definition_findings, later_missing, findings);
   for (const AssetFile& asset : AssetFiles(checked.definition)) {
+    // An entry with an empty name (a map entry without a blank before its
+    // title) names no file of its own: after a definition error it is not
+    // looked for at all.
+    if (IsUnnamed(asset) && checked.has_error) continue;
     const bool decoded = asset.kind == AssetFile::Kind::kMap   ? checked.map_names_decoded
                          : asset.kind == AssetFile::Kind::kArt ? checked.art_decoded
                                                                : checked.sounds_decoded;

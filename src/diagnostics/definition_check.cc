@@ -357,39 +357,41 @@ bool FivePlainDigits(std::string_view text) {
   return true;
 }
 
+// One line per sound entry, naming everything that is wrong with it.
 void WarnSounds(const CheckedDefinition& checked, FileFindings& findings) {
   const std::vector<SoundEntry>& sounds = checked.definition.sounds;
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     const SoundEntry& sound = sounds[i];
-    const std::uint64_t offset = checked.sound_offsets[i];
+    std::vector<std::string> causes;
+    std::vector<std::uint64_t> others;
     if (!FivePlainDigits(sound.number_text)) {
-      findings.Add(offset, Severity::kWarning,
-                   "sound number " + Quoted(sound.number_text) +
+      causes.push_back("sound number " + Quoted(sound.number_text) +
                        " is not five plain digits: the sound resource script gets it as it "
-                       "stands, where the archiver expects a whole number" +
-                       EntryNote(i, "SND"));
+                       "stands, where the archiver expects a whole number");
     }
     const double number = ReadNumber(sound.number_text);
     for (std::size_t j = 0; j < i; ++j) {
       if (ReadNumber(sounds[j].number_text) != number) continue;
-      findings.Add(offset, Severity::kWarning,
-                   "sound number " + Shown(number) + " is given before, by entry " + Number(j + 1) +
-                       " on line " + kOtherLine +
-                       ": the game can play only one sound under one number" + EntryNote(i, "SND"),
-                   checked.sound_offsets[j]);
+      causes.push_back("sound number " + Shown(number) + " is given before, by entry " +
+                       Number(j + 1) + " on line " + kOtherLine +
+                       ": the game can play only one sound under one number");
+      others.push_back(checked.sound_offsets[j]);
       break;
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (sounds[j].sound_name != sound.sound_name) continue;
-      findings.Add(offset, Severity::kWarning,
-                   "sound file " + sound.sound_name + ".RAW is named before, by entry " +
+      causes.push_back("sound file " + sound.sound_name + ".RAW is named before, by entry " +
                        Number(j + 1) + " on line " + kOtherLine +
                        ": the sound archive takes a file once, so one of the two numbers may be "
-                       "left without its sound" +
-                       EntryNote(i, "SND"),
-                   checked.sound_offsets[j]);
+                       "left without its sound");
+      others.push_back(checked.sound_offsets[j]);
       break;
     }
+    if (causes.empty()) continue;
+    std::string message;
+    for (const std::string& cause : causes) message += (message.empty() ? "" : "; ") + cause;
+    findings.Add(checked.sound_offsets[i], Severity::kWarning, message + EntryNote(i, "SND"),
+                 std::move(others));
   }
 }
 
@@ -417,6 +419,7 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
     if (error.operation() == FileError::Operation::kOpen) {
       findings.AddForFile(Severity::kError,
                           "cannot open the definition file (" + error.detail() + ")");
+      checked.has_error = true;
       return checked;
     }
     findings.Add(reader.FieldStart(), Severity::kError,
@@ -430,6 +433,7 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
     ReportFailure(failure, checked, recorder, findings);
     finished_steps = FinishedSteps(failure.cause());
   }
+  checked.has_error = finished_steps < 6;
   reader.CloseFile();
   const bool read_to_end_mark = finished_steps >= 1;
   checked.map_names_decoded = finished_steps >= 2;

@@ -23,6 +23,9 @@ struct CheckedDefinition {
   bool map_names_decoded = false;
   bool art_decoded = false;
   bool sounds_decoded = false;
+  // Whether the definition itself has an error, where a run stops before it
+  // looks for the files the definition names.
+  bool has_error = false;
   // Where each entry's field starts in the file, per list.
   std::vector<std::uint64_t> map_offsets;
   std::vector<std::uint64_t> art_offsets;

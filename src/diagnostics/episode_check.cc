@@ -21,6 +21,7 @@ std::vector<Finding> CheckEpisode(const std::string& definition_name, const std:
   if (checked.map_names_decoded) {
     std::set<std::string> read;  // two maps of one name share their quote file
     for (const MapEntry& map : checked.definition.maps) {
+      if (map.map_file_name.empty()) continue;  // no name, so no quote file of its own
       const std::string name = map.map_file_name + ".QUO";
       if (!read.insert(ToUpperAscii(name)).second) continue;
       FileFindings findings(name, files.NameInFolder(name));
@@ -29,10 +30,12 @@ std::vector<Finding> CheckEpisode(const std::string& definition_name, const std:
     }
   }
   std::vector<Finding> asset_findings;
-  CheckAssetFiles(checked, files, definition_findings, asset_findings);
+  FileFindings later_missing(definition_name, shown_name);
+  CheckAssetFiles(checked, files, definition_findings, later_missing, asset_findings);
 
   std::vector<Finding> findings;
   definition_findings.MoveTo(files, findings);
+  later_missing.MoveTo(files, findings);
   for (std::vector<Finding>* later : {&quote_findings, &asset_findings}) {
     findings.insert(findings.end(), std::make_move_iterator(later->begin()),
                     std::make_move_iterator(later->end()));

@@ -20,6 +20,18 @@ void ReplaceAll(std::string& text, const std::string& token, const std::string& 
   }
 }
 
+// Replaces the occurrences of `token` one by one with the texts of `by`.
+void ReplaceInTurn(std::string& text, const std::string& token,
+                   const std::vector<std::string>& by) {
+  std::size_t at = 0;
+  for (const std::string& next : by) {
+    at = text.find(token, at);
+    if (at == std::string::npos) return;
+    text.replace(at, token.size(), next);
+    at += next.size();
+  }
+}
+
 }  // namespace
 
 FileFindings::FileFindings(std::string open_name, std::string shown_name)
@@ -35,16 +47,21 @@ void FileFindings::Keep(Pending pending) {
 }
 
 void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message) {
-  Keep({offset, 0, false, false, severity, std::move(message)});
+  Keep({offset, {}, false, severity, std::move(message)});
 }
 
 void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message,
                        std::uint64_t other) {
-  Keep({offset, other, true, false, severity, std::move(message)});
+  Keep({offset, {other}, false, severity, std::move(message)});
+}
+
+void FileFindings::Add(std::uint64_t offset, Severity severity, std::string message,
+                       std::vector<std::uint64_t> others) {
+  Keep({offset, std::move(others), false, severity, std::move(message)});
 }
 
 void FileFindings::AddForFile(Severity severity, std::string message) {
-  Keep({0, 0, false, true, severity, std::move(message)});
+  Keep({0, {}, true, severity, std::move(message)});
 }
 
 void FileFindings::MoveTo(FileSystem& files, std::vector<Finding>& findings) {
@@ -52,7 +69,7 @@ void FileFindings::MoveTo(FileSystem& files, std::vector<Finding>& findings) {
   for (const Pending& pending : pending_) {
     if (pending.for_file) continue;
     offsets.push_back(pending.offset);
-    if (pending.has_other) offsets.push_back(pending.other);
+    offsets.insert(offsets.end(), pending.others.begin(), pending.others.end());
   }
   const LineNumbers numbers = CountLines(files, open_name_, offsets);
   std::vector<Finding> resolved;
@@ -61,8 +78,11 @@ void FileFindings::MoveTo(FileSystem& files, std::vector<Finding>& findings) {
     Finding finding{shown_name_, 0, pending.severity, std::move(pending.message)};
     if (!pending.for_file) {
       finding.line = numbers.lines[next++];
-      if (pending.has_other)
-        ReplaceAll(finding.message, kOtherLine, std::to_string(numbers.lines[next++]));
+      std::vector<std::string> other_lines;
+      for (std::size_t i = 0; i < pending.others.size(); ++i) {
+        other_lines.push_back(std::to_string(numbers.lines[next++]));
+      }
+      ReplaceInTurn(finding.message, kOtherLine, other_lines);
     }
     ReplaceAll(finding.message, kCutNote, numbers.cut_by_end_of_text ? kCutNoteText : "");
     resolved.push_back(std::move(finding));

@@ -35,6 +35,10 @@ class FileFindings {
   void Add(std::uint64_t offset, Severity severity, std::string message);
   // The same, with kOtherLine in `message` standing for the line of `other`.
   void Add(std::uint64_t offset, Severity severity, std::string message, std::uint64_t other);
+  // The same, with the n-th kOtherLine in `message` standing for the line of
+  // `others[n]`.
+  void Add(std::uint64_t offset, Severity severity, std::string message,
+           std::vector<std::uint64_t> others);
   // A finding about the file as a whole, shown without a line.
   void AddForFile(Severity severity, std::string message);
 
@@ -47,8 +51,7 @@ class FileFindings {
  private:
   struct Pending {
     std::uint64_t offset;
-    std::uint64_t other;
-    bool has_other;
+    std::vector<std::uint64_t> others;
     bool for_file;
     Severity severity;
     std::string message;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/text_output.h"
+
 namespace moldux {
 
 namespace {
@@ -16,7 +18,7 @@ std::string Counted(std::uint64_t count, const char* noun) {
 }  // namespace
 
 std::string FormatFinding(const Finding& finding) {
-  std::string line = finding.file;
+  std::string line = ControlBytesAsQuestionMarks(finding.file);
   if (finding.line != 0) {
     line += ':';
     line += std::to_string(finding.line);
@@ -46,13 +48,7 @@ bool HasError(const std::vector<Finding>& findings) {
 std::string Quoted(std::string_view text) {
   const bool cut = text.size() > kQuotedLength;
   if (cut) text = text.substr(0, kQuotedLength);
-  std::string quoted = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 32 || byte == 127 ? '?' : c;
-  }
-  quoted += cut ? "...\"" : "\"";
-  return quoted;
+  return "\"" + ControlBytesAsQuestionMarks(text) + (cut ? "...\"" : "\"");
 }
 
 }  // namespace moldux

@@ -23,7 +23,8 @@ struct Finding {
 };
 
 // "FILE:LINE: error: MESSAGE" or "FILE:LINE: warning: MESSAGE" with an LF;
-// without the ":LINE" part when the line is 0.
+// without the ":LINE" part when the line is 0. Control bytes in the file
+// name (the definition's is shown as typed) are shown as "?".
 std::string FormatFinding(const Finding& finding);
 
 // "moldux: 1 error, 2 warnings" with an LF, adding up the counts.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/text_output.h"
 #include "driver/build_info.h"
 #include "driver/command_tail.h"
 #include "driver/project_name.h"
@@ -148,12 +149,8 @@ std::string HelpText(FindBesideProgramFunction find_beside_program) {
 std::string VersionText() { return std::string("moldux ") + kProgramVersion + "\n"; }
 
 std::string UsageErrorLine(const UsageError& error) {
-  std::string message = error.what();
-  for (char& c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return "moldux: " + message + " (run moldux --help for the options)\n";
+  return "moldux: " + ControlBytesAsQuestionMarks(error.what()) +
+         " (run moldux --help for the options)\n";
 }
 
 }  // namespace moldux

@@ -145,10 +145,21 @@ TEST(EpisodeCheckTest, DefinitionWarnings) {
       {"sounds sharing a number and a file", "EP.DEF",
        Definition("T\r\n", kMaps, "000 myart\r\n", "12000 howl\r\n12000 howl\r\n"),
        "ep.def:10: warning: sound number 12000 is given before, by entry 1 on line 9: the game "
-       "can play only one sound under one number (entry 2 under the SND section)\n"
+       "can play only one sound under one number; sound file HOWL.RAW is named before, by entry "
+       "1 on line 9: the sound archive takes a file once, so one of the two numbers may be left "
+       "without its sound (entry 2 under the SND section)\n"
+       "moldux: 0 errors, 1 warning\n"},
+      {"one sound entry with every fault, each pointing at its own entry", "EP.DEF",
+       Definition("T\r\n", kMaps, "000 myart\r\n", "12001 howl\r\n12000 howl\r\n1.2e4 howl\r\n"),
        "ep.def:10: warning: sound file HOWL.RAW is named before, by entry 1 on line 9: the sound "
        "archive takes a file once, so one of the two numbers may be left without its sound "
        "(entry 2 under the SND section)\n"
+       "ep.def:11: warning: sound number \"1.2e4\" is not five plain digits: the sound "
+       "resource script gets it as it stands, where the archiver expects a whole number; sound "
+       "number 12000 is given before, by entry 2 on line 10: the game can play only one sound "
+       "under one number; sound file HOWL.RAW is named before, by entry 1 on line 9: the sound "
+       "archive takes a file once, so one of the two numbers may be left without its sound "
+       "(entry 3 under the SND section)\n"
        "moldux: 0 errors, 2 warnings\n"},
       {"a sound number that is not five digits", "EP.DEF",
        Definition("T\r\n", kMaps, "000 myart\r\n", "1.3e4 howl\r\n"),
@@ -225,6 +236,26 @@ TEST(EpisodeCheckTest, DefinitionErrors) {
        "ep.def:5: error: NOMAP.MAP not found in the folder (entry 2 under the MAP section)\n"
        "ep.def:7: error: NOART.ART not found in the folder (entry 1 under the ART section)\n"
        "ep.def:9: error: NOSND.RAW not found in the folder (entry 1 under the SND section)"},
+      // The run looks for the map files first: its error comes first, the
+      // further missing files after it, by line.
+      {"[epi]\r\nT\r\n[snd]\r\n12000 nosnd\r\n[art]\r\n000 noart\r\n[map]\r\ne1m1 \"A\"\r\n"
+       "nomap \"X\"\r\n[end]\r\n",
+       "ep.def:9: error: NOMAP.MAP not found in the folder (entry 2 under the MAP section)\n"
+       "ep.def:4: error: NOSND.RAW not found in the folder (entry 1 under the SND section)\n"
+       "ep.def:6: error: NOART.ART not found in the folder (entry 1 under the ART section)"},
+      // After a definition error the run never looks for the files.
+      {"[epi]\r\nT\r\n[map]\r\nnomap \"A\"\r\n[art]\r\n000 noart\r\n[snd]\r\n"
+       "11000 nosnd\r\n[end]\r\n",
+       "ep.def:8: error: sound number \"11000\" is 11000; at least 12000 (entry 1 under the SND "
+       "section)"},
+      // A map entry without a blank before its title has an empty name: no
+      // file of its own is looked for.
+      {"[epi]\r\nT\r\n[map]\r\ne1m1\r\n[end]\r\n",
+       "ep.def:4: error: map entry has no title in double quotes: a map entry is the map file "
+       "name, a blank, the title in double quotes and the song (entry 1 under the MAP section)"},
+      {"[epi]\r\nT\r\n[map]\r\ne1,m1 \"A\"\r\n[end]\r\n",
+       "ep.def:4: error: map entry has no title in double quotes: a map entry is the map file "
+       "name, a blank, the title in double quotes and the song (entry 1 under the MAP section)"},
   };
   for (const ErrorCase& c : cases) {
     MemoryFileSystem files;
@@ -239,6 +270,11 @@ TEST(EpisodeCheckTest, DefinitionErrors) {
   MemoryFileSystem empty;
   EXPECT_EQ(Check(empty),
             "ep.def: error: cannot open the definition file (No such file or directory)\n"
+            "moldux: 1 error, 0 warnings\n");  // The name as typed, with its control bytes shown as
+                                               // "?" so that they
+  // cannot act on the terminal.
+  EXPECT_EQ(Check(empty, "\x1b]2;pwn\x07\x7f.def"),
+            "?]2;pwn??.def: error: cannot open the definition file (No such file or directory)\n"
             "moldux: 1 error, 0 warnings\n");
 }
 
@@ -399,6 +435,30 @@ TEST(EpisodeCheckTest, TileRangesNeedTheStockFile) {
   files.Add("MYART.ART", ArtHeader(256, 511));
   files.Delete("TILES000.ART");
   EXPECT_EQ(Check(files), "moldux: 0 errors, 0 warnings\n");
+}
+
+// Two entries with one art file for two TILES files: the range is compared
+// for each entry, the header judged once.
+TEST(EpisodeCheckTest, TileRangesAreComparedPerEntry) {
+  MemoryFileSystem files;
+  AddCleanEpisode(files);
+  files.Add("EP.DEF", Definition("T\r\n", kMaps, "000 myart\r\n001 myart\r\n001 myart\r\n"));
+  files.Add("TILES001.ART", ArtHeader(256, 511));
+  EXPECT_EQ(Check(files),
+            "ep.def:9: warning: art entry 3 replaces TILES001.ART, as entry 2 on line 8 does: "
+            "only the first art file reaches the game (DOS will not rename a file onto a name "
+            "that is taken)\n"
+            "MYART.ART:1: warning: the file holds tiles 0 to 255, but TILES001.ART, which it "
+            "replaces, holds tiles 256 to 511\n"
+            "moldux: 0 errors, 2 warnings\n");
+  files.Add("MYART.ART", "junk");
+  EXPECT_EQ(Check(files),
+            "ep.def:9: warning: art entry 3 replaces TILES001.ART, as entry 2 on line 8 does: "
+            "only the first art file reaches the game (DOS will not rename a file onto a name "
+            "that is taken)\n"
+            "MYART.ART:1: warning: the file has no ART header (its first 32-bit little-endian "
+            "number, the version, is 1 in an ART file), so the game cannot read its tiles\n"
+            "moldux: 0 errors, 2 warnings\n");
 }
 
 // Quote and asset files are shown by the name the folder holds them by; the
