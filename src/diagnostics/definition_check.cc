@@ -1,6 +1,7 @@
 #include "diagnostics/definition_check.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -66,6 +67,11 @@ class FieldRecorder : public DefinitionObserver {
   std::uint64_t end_mark() const { return end_mark_; }
   Section last_entry_section() const { return last_entry_section_; }
   std::uint64_t last_entry_offset() const { return last_entry_offset_; }
+  // Map entries that look like a tag, by index: the handle of their warning
+  // in the findings, or nothing when it is only counted.
+  const std::map<std::size_t, std::optional<std::size_t>>& map_tag_warnings() const {
+    return map_tag_warnings_;
+  }
 
   // The number the last entry field has in its section, from 1.
   std::size_t LastEntryNumber() const {
@@ -104,7 +110,15 @@ class FieldRecorder : public DefinitionObserver {
         message += "it is passed over, like everything before the first tag";
         break;
     }
-    findings_.Add(offset, Severity::kWarning, message + " (" + kTagList + ")");
+    message += std::string(" (") + kTagList + ")";
+    if (section != Section::kMap) {
+      findings_.Add(offset, Severity::kWarning, std::move(message));
+      return;
+    }
+    // A map entry may be warned about again, for the ports' map count: that
+    // joins this line.
+    map_tag_warnings_[checked_.map_offsets.size() - 1] =
+        findings_.AddExtensible(offset, Severity::kWarning, std::move(message));
   }
 
   CheckedDefinition& checked_;
@@ -115,6 +129,7 @@ class FieldRecorder : public DefinitionObserver {
   std::uint64_t last_entry_offset_ = 0;
   std::size_t title_lines_ = 0;
   std::size_t untagged_fields_ = 0;
+  std::map<std::size_t, std::optional<std::size_t>> map_tag_warnings_;
 };
 
 std::string Number(std::size_t value) { return std::to_string(value); }
@@ -317,18 +332,27 @@ int FinishedSteps(Cause cause) {
   return 0;
 }
 
-void WarnMapCount(const CheckedDefinition& checked, FileFindings& findings) {
+// One line per map: a map that looks like a tag has the count joined to that
+// warning.
+void WarnMapCount(const CheckedDefinition& checked, const FieldRecorder& recorder,
+                  FileFindings& findings) {
   const std::size_t count = checked.definition.maps.size();
   for (std::size_t i = kMapsBloodGdxReads; i < count; ++i) {
     const std::string map = "map " + Number(i + 1) + " of " + Number(count);
-    findings.Add(checked.map_offsets[i], Severity::kWarning,
-                 i < kMapsNBloodReads
-                     ? map +
-                           ": BloodGDX reads 15 maps per episode and drops it (NBlood and Raze "
-                           "read 16)"
-                     : map +
-                           ": no port reads it (NBlood and Raze read 16 maps per episode, "
-                           "BloodGDX 15)");
+    std::string message =
+        i < kMapsNBloodReads
+            ? map +
+                  ": BloodGDX reads 15 maps per episode and drops it (NBlood and Raze "
+                  "read 16)"
+            : map +
+                  ": no port reads it (NBlood and Raze read 16 maps per episode, "
+                  "BloodGDX 15)";
+    const auto tag = recorder.map_tag_warnings().find(i);
+    if (tag == recorder.map_tag_warnings().end()) {
+      findings.Add(checked.map_offsets[i], Severity::kWarning, std::move(message));
+    } else if (tag->second) {
+      findings.Extend(*tag->second, "; " + message);
+    }  // else the tag warning is only counted, and this is part of it
   }
 }
 
@@ -440,7 +464,7 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   checked.art_decoded = finished_steps >= 4;
   checked.sounds_decoded = finished_steps >= 5;
   if (read_to_end_mark) WarnTitle(checked.definition, recorder, findings);
-  if (read_to_end_mark) WarnMapCount(checked, findings);
+  if (read_to_end_mark) WarnMapCount(checked, recorder, findings);
   if (checked.art_decoded) WarnSharedTiles(checked, findings);
   if (checked.sounds_decoded) WarnSounds(checked, findings);
   return checked;

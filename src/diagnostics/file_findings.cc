@@ -60,6 +60,18 @@ void FileFindings::Add(std::uint64_t offset, Severity severity, std::string mess
   Keep({offset, std::move(others), false, severity, std::move(message)});
 }
 
+std::optional<std::size_t> FileFindings::AddExtensible(std::uint64_t offset, Severity severity,
+                                                       std::string message) {
+  const std::size_t before = pending_.size();
+  Add(offset, severity, std::move(message));
+  if (pending_.size() == before) return std::nullopt;
+  return before;
+}
+
+void FileFindings::Extend(std::size_t handle, std::string_view text) {
+  pending_[handle].message += text;
+}
+
 void FileFindings::AddForFile(Severity severity, std::string message) {
   Keep({0, {}, true, severity, std::move(message)});
 }

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/finding.h"
@@ -39,6 +41,14 @@ class FileFindings {
   // `others[n]`.
   void Add(std::uint64_t offset, Severity severity, std::string message,
            std::vector<std::uint64_t> others);
+  // Adds like the first Add and returns a handle for Extend, or nothing when
+  // the finding is only counted (beyond kWarningsShownPerFile). A handle
+  // holds until MoveTo.
+  std::optional<std::size_t> AddExtensible(std::uint64_t offset, Severity severity,
+                                           std::string message);
+  // Appends `text` to the message of the finding `handle` stands for, so
+  // that later findings about the same thing join its line.
+  void Extend(std::size_t handle, std::string_view text);
   // A finding about the file as a whole, shown without a line.
   void AddForFile(Severity severity, std::string message);
 

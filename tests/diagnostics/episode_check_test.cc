@@ -136,6 +136,17 @@ TEST(EpisodeCheckTest, DefinitionWarnings) {
        "ep.def:20: warning: map 17 of 17: no port reads it (NBlood and Raze read 16 maps per "
        "episode, BloodGDX 15)\n"
        "moldux: 0 errors, 2 warnings\n"},
+      {"a map beyond 15 that looks like a tag, on one line", "EP.DEF",
+       Definition("T\r\n", many_maps.substr(0, 15 * 12) + "[x] \"Map\"\r\ne1m1 \"Map\"\r\n"),
+       "ep.def:19: warning: \"[x] \"Map\"\" is not a tag, so it is read as a map entry of the "
+       "[map] section (the tags are [epi], [map], [art], [snd] and [end], and only their first "
+       "five characters count); map 16 of 17: BloodGDX reads 15 maps per episode and drops it "
+       "(NBlood and Raze read 16)\n"
+       "ep.def:19: error: map file name \"[X]\" holds \"[\", which a DOS file name cannot hold "
+       "or the script lines would break on (entry 16 under the MAP section)\n"
+       "ep.def:20: warning: map 17 of 17: no port reads it (NBlood and Raze read 16 maps per "
+       "episode, BloodGDX 15)\n"
+       "moldux: 1 error, 2 warnings\n"},
       {"two art entries for one TILES file", "EP.DEF",
        Definition("T\r\n", kMaps, "000 myart\r\n000 myart\r\n"),
        "ep.def:8: warning: art entry 2 replaces TILES000.ART, as entry 1 on line 7 does: only "
