@@ -27,7 +27,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 struct RunCase {
-  const char* name;                    // folder under data/runs with input/ and expected/
+  // Folder under the test data with input/ and expected/: runs/ holds runs
+  // without options, option-runs/ those whose output an option changes.
+  const char* name;
   std::vector<std::string> arguments;  // the command line after the program name
   std::vector<std::string> typed;      // the lines typed at the prompt
   int status;
@@ -74,7 +76,7 @@ class WholeRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
   const RunCase& c = GetParam();
-  const fs::path data = fs::path(MOLDUX_TEST_DATA) / "runs" / c.name;
+  const fs::path data = fs::path(MOLDUX_TEST_DATA) / c.name;
   const RunResult run = RunInCopy(data / "input", c.arguments, c.typed);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.errors, "");
@@ -114,29 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
     Episodes, WholeRunTest,
     ::testing::Values(
         // Two maps (the first with song and quotes), one art entry, one sound.
-        RunCase{"two-maps", {"road.def"}, {"road"}, 0},
+        RunCase{"runs/two-maps", {"road.def"}, {"road"}, 0},
         // The same with the name given in advance: the same files, and the
         // console without the prompt.
-        RunCase{"two-maps",
+        RunCase{"runs/two-maps",
                 {"--name", "road", "road.def"},
                 {},
                 0,
                 "console-named.txt",
                 "two-maps-named"},
         // One map and nothing else: four files; the reference file goes again.
-        RunCase{"one-map", {"solo.def"}, {"solo"}, 0},
+        RunCase{"runs/one-map", {"solo.def"}, {"solo"}, 0},
         // Three maps with quote files (one without its end mark, one missing),
         // two art entries sharing a TILES name, a sound of 0 bytes, LF line
         // ends, and asset files in lower case.
-        RunCase{"three-maps", {"full.def"}, {"Full"}, 0},
+        RunCase{"runs/three-maps", {"full.def"}, {"Full"}, 0},
         // An earlier run's files: the reference file is emptied and deleted,
         // the sound resource script and art editor script are left as they were.
-        RunCase{"rerun", {"again.def"}, {"old"}, 0},
+        RunCase{"runs/rerun", {"again.def"}, {"old"}, 0},
         // Titles, the author and messages in mixed case, with tags in any case;
         // --keep-case writes them as written, everything else as usual.
-        RunCase{"keep-case", {"--keep-case", "Mixed.def"}, {"Mixed"}, 0}),
+        RunCase{"option-runs/keep-case", {"--keep-case", "Mixed.def"}, {"Mixed"}, 0}),
     [](const ::testing::TestParamInfo<RunCase>& info) {
-      std::string name = info.param.label ? info.param.label : info.param.name;
+      std::string name =
+          info.param.label ? info.param.label : fs::path(info.param.name).filename().string();
       for (char& ch : name) {
         if (ch == '-') ch = '_';
       }
@@ -146,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --keep-case changes letter case and nothing else: in lower case, every file
 // it writes equals the default run's, and only the texts it keeps differ.
 TEST(KeepCaseTest, ChangesNothingButLetterCase) {
-  const fs::path input = fs::path(MOLDUX_TEST_DATA) / "runs" / "keep-case" / "input";
+  const fs::path input = fs::path(MOLDUX_TEST_DATA) / "option-runs" / "keep-case" / "input";
   const RunResult lowered = RunInCopy(input, {"Mixed.def"}, {"Mixed"});
   const RunResult kept = RunInCopy(input, {"--keep-case", "Mixed.def"}, {"Mixed"});
   ASSERT_EQ(lowered.status, 0);
