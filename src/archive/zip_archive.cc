@@ -90,16 +90,7 @@ void ZipWriter::Add(const std::string& name, InputFile& input) {
   // once the data is out, so that the archive is read in one pass.
   std::string header;
   Put32(header, kLocalHeaderSignature);
-  Put16(header, member.deflated ? kVersionDeflate : kVersionStored);
-  Put16(header, 0);  // flags
-  Put16(header, member.deflated ? kMethodDeflate : kMethodStored);
-  Put16(header, stamp_.time);
-  Put16(header, stamp_.date);
-  Put32(header, 0);  // CRC-32
-  Put32(header, 0);  // compressed size
-  Put32(header, 0);  // uncompressed size
-  Put16(header, static_cast<std::uint32_t>(name.size()));
-  Put16(header, 0);  // extra field length
+  PutSharedFields(header, member);  // CRC and sizes still 0
   header += name;
   Put(header);
   CheckLimit(Position(), name);
@@ -138,16 +129,7 @@ void ZipWriter::Finish() {
     std::string header;
     Put32(header, kCentralHeaderSignature);
     Put16(header, kVersionMadeBy);
-    Put16(header, member.deflated ? kVersionDeflate : kVersionStored);
-    Put16(header, 0);  // flags
-    Put16(header, member.deflated ? kMethodDeflate : kMethodStored);
-    Put16(header, stamp_.time);
-    Put16(header, stamp_.date);
-    Put32(header, member.crc);
-    Put32(header, member.compressed_size);
-    Put32(header, member.size);
-    Put16(header, static_cast<std::uint32_t>(member.name.size()));
-    Put16(header, 0);  // extra field length
+    PutSharedFields(header, member);
     Put16(header, 0);  // comment length
     Put16(header, 0);  // disk number
     Put16(header, 0);  // internal attributes
@@ -172,6 +154,19 @@ void ZipWriter::Finish() {
   Put(end);
   CheckLimit(Position(), "");
   Flush();
+}
+
+void ZipWriter::PutSharedFields(std::string& out, const Member& member) const {
+  Put16(out, member.deflated ? kVersionDeflate : kVersionStored);
+  Put16(out, 0);  // flags
+  Put16(out, member.deflated ? kMethodDeflate : kMethodStored);
+  Put16(out, stamp_.time);
+  Put16(out, stamp_.date);
+  Put32(out, member.crc);
+  Put32(out, member.compressed_size);
+  Put32(out, member.size);
+  Put16(out, static_cast<std::uint32_t>(member.name.size()));
+  Put16(out, 0);  // extra field length
 }
 
 void ZipWriter::Put(std::string_view bytes) {

@@ -83,6 +83,9 @@ class ZipWriter {
   };
   struct Deflater;
 
+  // The fields that a local header and its central directory entry share,
+  // from the version needed to the extra field length.
+  void PutSharedFields(std::string& out, const Member& member) const;
   void Put(std::string_view bytes);
   // Runs the compressor over its pending input into the output block.
   void Deflate(bool finish, const std::string& name);

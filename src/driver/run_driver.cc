@@ -31,7 +31,6 @@ namespace {
 
 // Everything one run holds; a long answer at the prompt starts a new one.
 struct RunState {
-  bool write_archive = false;  // --zip
   std::string definition_file_name;
   std::string project_name;
   EpisodeDefinition definition;
@@ -72,7 +71,6 @@ class RunDriver {
     int unusable_answers = 0;
     for (;;) {
       RunState state;
-      state.write_archive = command_line_.write_archive;
       state.definition_file_name = command_line_.definition_file_name;
       TitleBar(console_);
       if (state.definition_file_name.empty()) {
@@ -166,8 +164,8 @@ class RunDriver {
     WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_,
                     command_line_.text_case);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
-    if (state.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
-    SummaryScreen(console_, definition, names, state.write_archive);
+    if (command_line_.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
+    SummaryScreen(console_, definition, names, command_line_.write_archive);
     console_.Flush();
     WriteZipScript(definition, names, files_);
   }

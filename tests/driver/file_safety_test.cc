@@ -165,15 +165,6 @@ TEST(FileSafetyTest, AllocationFailureIsAnErrorLineAndKeepsEarlierFiles) {
 
 #ifndef _WIN32
 
-// Every name in the folder, links and hidden names included.
-std::set<std::string> Entries(const TempFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // A link under each generated name, in capitals or not, to a file outside
 // the folder or to none: the target is left alone (or not created) and the
 // name holds the new file.
@@ -205,7 +196,7 @@ TEST(FileSafetyTest, LinkUnderAGeneratedNameIsReplacedNotFollowed) {
       EXPECT_EQ(outside.Read("victim-" + name), "outside") << name;
     }
     EXPECT_FALSE(outside.Has("missing"));
-    EXPECT_EQ(Entries(outside).size(), kGenerated.size());
+    EXPECT_EQ(outside.Names().size(), kGenerated.size());
   }
 }
 
@@ -309,7 +300,7 @@ TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
   TempFolder folder;
   WriteEpisode(folder, "ONE.DEF", "the first episode");
   WriteEpisode(folder, "TWO.DEF", "the second, longer, episode title");
-  const auto inputs = Entries(folder);
+  const auto inputs = folder.Names();
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const pid_t one = StartProgram(folder, "one.def");
@@ -324,7 +315,7 @@ TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
     }
     std::set<std::string> expected = inputs;
     expected.insert(kGenerated.begin(), kGenerated.end());
-    ASSERT_EQ(Entries(folder), expected);
+    ASSERT_EQ(folder.Names(), expected);
   }
 }
 
@@ -350,7 +341,7 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       WriteEpisode(folder);
       folder.Write("E1M2.QUO", quotes);
       for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
-      const auto inputs = Entries(folder);
+      const auto inputs = folder.Names();
       const pid_t child = StartProgram(folder, "ep.def");
       usleep(static_cast<useconds_t>(delay_ms) * 1000);
       kill(child, signal_number);
@@ -360,7 +351,7 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
         EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
       }
       if (signal_number == SIGTERM) {
-        EXPECT_EQ(Entries(folder), inputs);
+        EXPECT_EQ(folder.Names(), inputs);
       }
     }
   }
@@ -381,7 +372,7 @@ TEST(FileSafetyTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     TempFolder folder;
     WriteEpisode(folder);
     for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
-    const auto inputs = Entries(folder);
+    const auto inputs = folder.Names();
     const int status = WaitFor(StartProgram(folder, "ep.def", [limit] {
       signal(SIGXFSZ, SIG_DFL);
       const rlimit file_size{limit, limit};
@@ -389,7 +380,7 @@ TEST(FileSafetyTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     }));
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), limit < largest ? 1 : 0);
-    EXPECT_EQ(Entries(folder), inputs);
+    EXPECT_EQ(folder.Names(), inputs);
     for (const std::string& name : kGenerated) {
       const std::string bytes = folder.Read(name);
       EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";

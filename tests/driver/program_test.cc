@@ -2,10 +2,10 @@
 // folder, the project name arriving on standard input.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,17 +240,11 @@ TEST_F(ProgramTest, CheckReportsAndWritesNothing) {
   folder.Write("e1m1.map", "junk");
   folder.Write("E1m1.Quo", "[quo]\r\n33 late\r\n[end]\r\n");
   const auto listing = [&] {
-    std::string names;
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder.Path())) {
-      const std::string name = entry.path().filename().string();
-      if (name != "typed.in" && name != "console.out" && name != "errors.out")
-        found.push_back(name);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    std::set<std::string> names = folder.Names();
+    for (const char* own : {"typed.in", "console.out", "errors.out"}) names.erase(own);
+    return names;
   };
-  const std::vector<std::string> before = listing();
+  const std::set<std::string> before = listing();
   EXPECT_EQ(RunProgram(folder, "--check ep.def", ""), 1);
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(folder.Read("console.out"),

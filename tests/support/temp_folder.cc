@@ -57,4 +57,12 @@ std::map<std::string, std::string> TempFolder::Files() const {
   return files;
 }
 
+std::set<std::string> TempFolder::Names() const {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 }  // namespace moldux::testing

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace moldux::testing {
@@ -29,6 +30,8 @@ class TempFolder {
   void CopyFrom(const std::filesystem::path& source) const;
   // Every file in the folder with its bytes, by name.
   std::map<std::string, std::string> Files() const;
+  // Every name in the folder, of any kind (links and hidden names included).
+  std::set<std::string> Names() const;
 
  private:
   std::filesystem::path path_;

@@ -114,24 +114,9 @@ class PosixOutputFile : public OutputFile {
     ReleaseSignalCleanupPath(cleanup_slot_);
   }
 
-  void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t put = write(descriptor_, bytes.data(), bytes.size());
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
+  void Write(std::string_view bytes) override { WriteAll(bytes, nullptr); }
 
-  void Rewrite(std::uint64_t offset, std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t put = pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-      offset += static_cast<std::uint64_t>(put);
-    }
-  }
+  void Rewrite(std::uint64_t offset, std::string_view bytes) override { WriteAll(bytes, &offset); }
 
   void Commit() override {
     int descriptor = descriptor_;
@@ -144,6 +129,19 @@ class PosixOutputFile : public OutputFile {
   }
 
  private:
+  // Writes all of `bytes` at the end, or at `*offset` when given.
+  void WriteAll(std::string_view bytes, std::uint64_t* offset) {
+    while (!bytes.empty()) {
+      ssize_t put =
+          offset ? pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(*offset))
+                 : write(descriptor_, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      if (offset) *offset += static_cast<std::uint64_t>(put);
+    }
+  }
+
   [[noreturn]] void Fail(int error) {
     throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
   }

@@ -85,34 +85,10 @@ class WindowsOutputFile : public OutputFile {
     ReleaseSignalCleanupPath(cleanup_slot_);
   }
 
-  void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      DWORD put = 0;
-      if (!WriteFile(handle_, bytes.data(), chunk, &put, nullptr) || put == 0) {
-        DWORD error =
-            put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
-        Fail(error);
-      }
-      bytes.remove_prefix(put);
-    }
-  }
+  void Write(std::string_view bytes) override { WriteAll(bytes, nullptr); }
 
   void Rewrite(std::uint64_t offset, std::string_view bytes) override {
-    while (!bytes.empty()) {
-      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      DWORD put = 0;
-      if (!WriteFile(handle_, bytes.data(), chunk, &put, &at) || put == 0) {
-        DWORD error =
-            put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
-        Fail(error);
-      }
-      bytes.remove_prefix(put);
-      offset += put;
-    }
+    WriteAll(bytes, &offset);
     // A positioned write moves the file pointer of a synchronous handle;
     // appends go on at the end.
     LARGE_INTEGER zero{};
@@ -132,6 +108,26 @@ class WindowsOutputFile : public OutputFile {
   }
 
  private:
+  // Writes all of `bytes` at the file pointer, or at `*offset` when given.
+  void WriteAll(std::string_view bytes, std::uint64_t* offset) {
+    while (!bytes.empty()) {
+      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      OVERLAPPED at{};
+      if (offset) {
+        at.Offset = static_cast<DWORD>(*offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+      }
+      DWORD put = 0;
+      if (!WriteFile(handle_, bytes.data(), chunk, &put, offset ? &at : nullptr) || put == 0) {
+        DWORD error =
+            put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
+        Fail(error);
+      }
+      bytes.remove_prefix(put);
+      if (offset) *offset += put;
+    }
+  }
+
   [[noreturn]] void Fail(DWORD error) {
     throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
   }
