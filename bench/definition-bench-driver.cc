@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 #include "definition/asset_checks.h"
 #include "definition/definition_reader.h"
 #include "definition/entry_decoder.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 #include "definition/definition_reader.h"
 #include "definition/entry_decoder.h"
 #include "definition/field_reader.h"
@@ -122,9 +122,7 @@ void CheckDecoded(const EpisodeDefinition& definition) {
     FUZZ_REQUIRE(sound.sound_name.size() <= 8, Shown(sound.sound_name));
     FUZZ_REQUIRE(!UnfitName(sound.sound_name), Shown(sound.sound_name));
     FUZZ_REQUIRE(!HasLowerCase(sound.sound_name), Shown(sound.sound_name));
-    FUZZ_REQUIRE(sound.byte_length == 0, "");
   }
-  FUZZ_REQUIRE(definition.quote_files_processed == 0, "");
 }
 
 void CompareLists(const ReferenceDefinition& expected, const EpisodeDefinition& actual) {

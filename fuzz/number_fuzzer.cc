@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "definition/number_rule.h"
 #include "fuzz_check.h"
 #include "reference_numbers.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 
 namespace moldux::fuzzing {
 

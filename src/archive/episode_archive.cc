@@ -4,8 +4,8 @@
 #include <set>
 
 #include "archive/zip_archive.h"
-#include "console/number_forms.h"
-#include "scripts/zip_script.h"
+#include "base/number_forms.h"
+#include "definition/packed_files.h"
 
 namespace moldux {
 
@@ -13,7 +13,7 @@ std::vector<std::string> EpisodeArchiveMembers(const EpisodeDefinition& definiti
                                                const OutputNames& names) {
   std::vector<std::string> members;
   std::set<std::string> seen;
-  for (const std::string& name : ZipScriptFileNames(definition, names)) {
+  for (const std::string& name : PackedFileNames(definition, names)) {
     if (name == names.sound_resource_script_name && definition.sounds.empty()) continue;
     // The folder matches names without regard to case: one file, one member.
     if (seen.insert(ToUpperAscii(name)).second) members.push_back(name);

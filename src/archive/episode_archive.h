@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "definition/episode_definition.h"
-#include "driver/output_names.h"
+#include "definition/output_names.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 

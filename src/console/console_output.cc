@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 #include "platform/signal_cleanup.h"
 
 namespace moldux {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_output.h"
+#include "output/text_output.h"
 #include "platform/console_device.h"
 
 namespace moldux {

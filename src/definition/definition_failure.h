@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 
 namespace moldux {
 

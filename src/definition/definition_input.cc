@@ -6,10 +6,13 @@ namespace moldux {
 
 void ReadDefinitionFile(const std::string& name, FileSystem& files, FieldReader& reader,
                         EpisodeDefinition& definition, TextCase text_case,
-                        DefinitionObserver* observer) {
+                        DefinitionObserver* observer, DefinitionProgress* progress) {
+  DefinitionProgress ignored;
+  DefinitionProgress& reached = progress != nullptr ? *progress : ignored;
   reader.OpenFile(files, name);
   ReadDefinition(reader, definition, text_case, observer);
-  DecodeEntries(definition);
+  reached.sections_read = true;
+  DecodeEntries(definition, reached);
 }
 
 }  // namespace moldux

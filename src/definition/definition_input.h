@@ -7,6 +7,7 @@
 #include <string>
 
 #include "definition/definition_reader.h"
+#include "definition/entry_decoder.h"
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
 #include "definition/text_case.h"
@@ -19,10 +20,12 @@ namespace moldux {
 // cannot be opened, EndOfInput when it ends before its end mark, FileError
 // (kRead) when it cannot be read, and DefinitionFailure for a refused
 // definition. The reader stays open on success and on failure. `text_case`
-// and `observer` go to ReadDefinition.
+// and `observer` go to ReadDefinition. `progress`, when given, tells after a
+// failure how far the input got (see DefinitionProgress).
 void ReadDefinitionFile(const std::string& name, FileSystem& files, FieldReader& reader,
                         EpisodeDefinition& definition, TextCase text_case = TextCase::kLowered,
-                        DefinitionObserver* observer = nullptr);
+                        DefinitionObserver* observer = nullptr,
+                        DefinitionProgress* progress = nullptr);
 
 }  // namespace moldux
 

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "definition/definition_failure.h"
+#include "definition/entry_limits.h"
 
 namespace moldux {
 
@@ -17,8 +18,6 @@ using Section = DefinitionSection;
 enum class FieldKind { kSkipped, kTag, kEndMark, kEntry };
 
 constexpr std::size_t kTagLength = 5;
-constexpr std::size_t kMaxEpisodeTitleLength = 25;
-constexpr std::size_t kFullList = kMaxEntriesPerList;
 
 // Sorts a field as read (not yet lower-cased). Only the first character, or
 // the first five for a tag, decide, so a comment is never lower-cased.
@@ -45,13 +44,13 @@ FieldKind Classify(std::string_view field, Section& section) {
 // entries; the message names the full list.
 void CheckListLimits(const EpisodeDefinition& definition) {
   using Cause = DefinitionFailure::Cause;
-  if (definition.art.size() >= kFullList) {
+  if (definition.art.size() >= kMaxEntriesPerList) {
     throw DefinitionFailure(" Too many ART files.", Cause::kTooManyArt);
   }
-  if (definition.maps.size() >= kFullList) {
+  if (definition.maps.size() >= kMaxEntriesPerList) {
     throw DefinitionFailure(" Too many MAP files.", Cause::kTooManyMaps);
   }
-  if (definition.sounds.size() >= kFullList) {
+  if (definition.sounds.size() >= kMaxEntriesPerList) {
     throw DefinitionFailure(" Too many SND files.", Cause::kTooManySounds);
   }
 }

@@ -6,29 +6,22 @@
 #include <string_view>
 #include <vector>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "definition/definition_failure.h"
+#include "definition/entry_limits.h"
 #include "definition/number_rule.h"
 
 namespace moldux {
 
 namespace {
 
-constexpr std::size_t kMaxFileNameLength = 8;
-constexpr std::size_t kMaxTitleLength = 25;
-constexpr std::size_t kMaxSongLength = 8;
-constexpr std::size_t kMaxArtEntryLength = 12;
-constexpr std::size_t kMaxSoundEntryLength = 14;
-constexpr std::size_t kTilesSuffixLength = 3;
-constexpr std::size_t kArtNameStart = 4;  // after the TILES suffix and one separator
-constexpr std::size_t kSoundNumberLength = 5;
-constexpr std::size_t kSoundNameStart = 6;  // after the number and one separator
-constexpr double kLowestSoundNumber = 12000;
+constexpr std::size_t kArtNameStart = kTilesSuffixLength + 1;    // after one separator
+constexpr std::size_t kSoundNameStart = kSoundNumberLength + 1;  // after one separator
+
+using Cause = DefinitionFailure::Cause;
 
 // An entry message: its first text, the entry number in print form (which
 // brings the blanks around it) and the section text.
-using Cause = DefinitionFailure::Cause;
-
 [[noreturn]] void FailEntry(std::string_view first_text, std::size_t number,
                             std::string_view section_text, Cause cause) {
   std::string message(first_text);
@@ -82,7 +75,7 @@ std::vector<std::size_t> DecodeTitles(std::vector<MapEntry>& maps) {
     }
     const std::string& source = map.written_text.empty() ? map.entry_text : map.written_text;
     map.title = source.substr(opening + 1, closing - opening - 1);
-    if (map.title.size() > kMaxTitleLength) {
+    if (map.title.size() > kMaxMapTitleLength) {
       FailEntry(" MAP title to long (entry", i + 1, "under MAP section)", Cause::kMapTitleTooLong);
     }
     closing_quotes.push_back(closing);
@@ -150,29 +143,27 @@ void DecodeSounds(std::vector<SoundEntry>& sounds) {
 
 }  // namespace
 
-std::size_t FirstUnfitTextByte(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 32 || byte == 127) return i;
-  }
-  return text.npos;
-}
-
-std::size_t FirstUnfitNameByte(std::string_view name) {
-  return std::min(FirstUnfitTextByte(name), name.find_first_of(kUnfitNameCharacters));
-}
-
 std::size_t FirstUnfitNumberByte(std::string_view text) {
   return std::min(FirstUnfitTextByte(text), text.find_first_of(kUnfitNumberCharacters));
 }
 
-void DecodeEntries(EpisodeDefinition& definition) {
+void DecodeEntries(EpisodeDefinition& definition, DefinitionProgress& progress) {
   DecodeMapFileNames(definition.maps);
+  progress.map_file_names = true;
   const std::vector<std::size_t> closing_quotes = DecodeTitles(definition.maps);
   DecodeSongs(definition.maps, closing_quotes);
+  progress.map_entries = true;
   DecodeArt(definition.art);
+  progress.art = true;
   DecodeSounds(definition.sounds);
+  progress.sounds = true;
   if (definition.maps.empty()) throw DefinitionFailure(" No maps defined!", Cause::kNoMaps);
+  progress.complete = true;
+}
+
+void DecodeEntries(EpisodeDefinition& definition) {
+  DefinitionProgress ignored;
+  DecodeEntries(definition, ignored);
 }
 
 }  // namespace moldux

@@ -8,31 +8,40 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/dos_names.h"
 #include "definition/episode_definition.h"
 
 namespace moldux {
 
-// The characters besides control bytes that a name from the definition must
-// not hold, and those a sound number text must not hold.
-inline constexpr std::string_view kUnfitNameCharacters = " \"*+,./:;<=>?[\\]|&^%";
+// The characters besides control bytes that a sound number text must not
+// hold: it stands inside a statement of the sound resource script.
 inline constexpr std::string_view kUnfitNumberCharacters = "\";:";
 
-// The position of the first control byte (below 32, or 127) in `text`, or
-// npos.
-std::size_t FirstUnfitTextByte(std::string_view text);
-
-// The position of the first byte that makes `name` refused as a file name
-// (a control byte or one of kUnfitNameCharacters), or npos.
-std::size_t FirstUnfitNameByte(std::string_view name);
-
-// The same for a sound number text (kUnfitNumberCharacters).
+// The position of the first byte that makes a sound number text refused (a
+// control byte or one of kUnfitNumberCharacters), or npos.
 std::size_t FirstUnfitNumberByte(std::string_view text);
 
-// Fills the derived fields of every entry. The checks run as passes: all map
-// file names, then all titles, all songs, all art entries, all sound entries,
-// and last the test that there is a map at all; the first failure throws
-// DefinitionFailure with its message, e.g. " Filename incorrect (entry 3 under MAP
-// section)" or " No maps defined!".
+// How far the definition input got. Each pass sets its flag once it has
+// finished, so a caller that catches a failure knows which lists are decoded
+// without knowing the order of the passes.
+struct DefinitionProgress {
+  bool sections_read = false;   // sorted to the end mark, title and list limits kept
+  bool map_file_names = false;  // every map file name decoded and checked
+  bool map_entries = false;     // and every title and song
+  bool art = false;             // every art entry
+  bool sounds = false;          // every sound entry
+  bool complete = false;        // and there is a map: the definition is accepted
+};
+
+// Fills the derived fields of every entry, setting the flags of `progress`
+// from map_file_names on as each pass finishes. The checks run as passes: all
+// map file names, then all titles, all songs, all art entries, all sound
+// entries, and last the test that there is a map at all; the first failure
+// throws DefinitionFailure with its message, e.g. " Filename incorrect (entry
+// 3 under MAP section)" or " No maps defined!".
+void DecodeEntries(EpisodeDefinition& definition, DefinitionProgress& progress);
+
+// The same, for a caller that needs no progress.
 void DecodeEntries(EpisodeDefinition& definition);
 
 }  // namespace moldux

@@ -1,18 +1,14 @@
 // What a definition file says about an episode, once read and decoded: the
 // title and the map, art and sound entries in file order. Filled by the
-// definition reader and the entry decoder; read-only afterwards except for the
-// sound byte lengths and the count of quote files processed.
+// definition reader and the entry decoder; read-only afterwards: what the
+// writers measure and count goes to the run state instead.
 #ifndef MOLDUX_DEFINITION_EPISODE_DEFINITION_H_
 #define MOLDUX_DEFINITION_EPISODE_DEFINITION_H_
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace moldux {
-
-// Each list holds at most this many entries.
-inline constexpr int kMaxEntriesPerList = 26;
 
 struct MapEntry {
   std::string entry_text;     // lower case, as read
@@ -30,10 +26,9 @@ struct ArtEntry {
 };
 
 struct SoundEntry {
-  std::string entry_text;         // lower case, at most 14 characters
-  std::string number_text;        // the first five characters, kept as text
-  std::string sound_name;         // upper case, no extension
-  std::uint64_t byte_length = 0;  // measured when the sound resource script is written
+  std::string entry_text;   // lower case, at most 14 characters
+  std::string number_text;  // the first five characters, kept as text
+  std::string sound_name;   // upper case, no extension
 };
 
 struct EpisodeDefinition {
@@ -42,7 +37,6 @@ struct EpisodeDefinition {
   std::vector<MapEntry> maps;
   std::vector<ArtEntry> art;
   std::vector<SoundEntry> sounds;
-  int quote_files_processed = 0;
 };
 
 }  // namespace moldux

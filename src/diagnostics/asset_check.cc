@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "definition/asset_checks.h"
 
 namespace moldux {

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "definition/definition_failure.h"
 #include "definition/definition_input.h"
 #include "definition/entry_decoder.h"
+#include "definition/entry_limits.h"
 #include "definition/number_rule.h"
 #include "diagnostics/line_numbers.h"
 
@@ -136,12 +137,6 @@ std::string Number(std::size_t value) { return std::to_string(value); }
 
 // A number read from a file as the messages show it: its STR form without
 // the blank of the sign position.
-std::string Shown(double value) {
-  std::string text = StrForm(value, NumberKind::kDouble);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
 std::string EntryNote(std::size_t index, const char* section) {
   return " (entry " + Number(index + 1) + " under the " + section + " section)";
 }
@@ -178,7 +173,8 @@ std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
                     : cause == Cause::kTooManyMaps ? "[map]"
                                                    : "[snd]";
   std::string message = std::string("too many ") + list + " entries: the " + tag +
-                        " list already holds 26, the most it can, and no entry of any section "
+                        " list already holds " + Number(kMaxEntriesPerList) +
+                        ", the most it can, and no entry of any section "
                         "may follow then";
   const std::size_t number = recorder.LastEntryNumber();
   switch (recorder.last_entry_section()) {
@@ -216,13 +212,14 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       break;
     case Cause::kTitleTooLong:
       offset = recorder.last_entry_offset();
-      message = LengthText("episode title", definition.episode_title, 25);
+      message = LengthText("episode title", definition.episode_title, kMaxEpisodeTitleLength);
       break;
     case Cause::kMapFileName: {
       offset = at(checked.map_offsets);
       const std::string& name = definition.maps[i].map_file_name;
-      message = name.size() > 8 ? LengthText("map file name " + Quoted(name), name, 8)
-                                : "map file name " + Quoted(name) + " " + UnfitNameReason(name);
+      message = name.size() > kMaxFileNameLength
+                    ? LengthText("map file name " + Quoted(name), name, kMaxFileNameLength)
+                    : "map file name " + Quoted(name) + " " + UnfitNameReason(name);
       message += EntryNote(i, "MAP");
       break;
     }
@@ -235,17 +232,18 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       break;
     case Cause::kMapTitleTooLong:
       offset = at(checked.map_offsets);
-      message = LengthText("map title", definition.maps[i].title, 25) + EntryNote(i, "MAP");
+      message = LengthText("map title", definition.maps[i].title, kMaxMapTitleLength) +
+                EntryNote(i, "MAP");
       break;
     case Cause::kSongTooLong:
       offset = at(checked.map_offsets);
-      message =
-          LengthText("song name " + Quoted(definition.maps[i].song), definition.maps[i].song, 8) +
-          EntryNote(i, "MAP");
+      message = LengthText("song name " + Quoted(definition.maps[i].song), definition.maps[i].song,
+                           kMaxSongLength) +
+                EntryNote(i, "MAP");
       break;
     case Cause::kArtEntryTooLong:
       offset = at(checked.art_offsets);
-      message = LengthText("art entry", definition.art[i].entry_text, 12) +
+      message = LengthText("art entry", definition.art[i].entry_text, kMaxArtEntryLength) +
                 ": three characters of the TILES number, a separator and the art file name" +
                 EntryNote(i, "ART");
       break;
@@ -262,7 +260,7 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
     }
     case Cause::kSoundEntryTooLong:
       offset = at(checked.sound_offsets);
-      message = LengthText("sound entry", definition.sounds[i].entry_text, 14) +
+      message = LengthText("sound entry", definition.sounds[i].entry_text, kMaxSoundEntryLength) +
                 ": the five-digit sound number, a separator and the sound file name" +
                 EntryNote(i, "SND");
       break;
@@ -283,8 +281,8 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
     case Cause::kSoundNumberTooLow: {
       offset = at(checked.sound_offsets);
       const std::string& text = definition.sounds[i].number_text;
-      message = "sound number " + Quoted(text) + " is " + Shown(ReadNumber(text)) +
-                "; at least 12000" + EntryNote(i, "SND");
+      message = "sound number " + Quoted(text) + " is " + ShownNumber(ReadNumber(text)) +
+                "; at least " + ShownNumber(kLowestSoundNumber) + EntryNote(i, "SND");
       break;
     }
     case Cause::kSoundFileName: {
@@ -300,36 +298,6 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       break;
   }
   findings.Add(offset, Severity::kError, message);
-}
-
-// How many of the definition input's steps finished before `cause` stopped
-// it: the sections read to the end mark, the map file names, the rest of the
-// map entries, the art entries, the sound entries, the test for a map.
-int FinishedSteps(Cause cause) {
-  switch (cause) {
-    case Cause::kTooManyArt:
-    case Cause::kTooManyMaps:
-    case Cause::kTooManySounds:
-    case Cause::kTitleTooLong:
-      return 0;
-    case Cause::kMapFileName:
-      return 1;
-    case Cause::kMapTitleMissing:
-    case Cause::kMapTitleTooLong:
-    case Cause::kSongTooLong:
-      return 2;
-    case Cause::kArtEntryTooLong:
-    case Cause::kArtFileName:
-      return 3;
-    case Cause::kSoundEntryTooLong:
-    case Cause::kSoundNumberUnreadable:
-    case Cause::kSoundNumberTooLow:
-    case Cause::kSoundFileName:
-      return 4;
-    case Cause::kNoMaps:
-      return 5;
-  }
-  return 0;
 }
 
 // One line per map: a map that looks like a tag has the count joined to that
@@ -374,7 +342,7 @@ void WarnSharedTiles(const CheckedDefinition& checked, FileFindings& findings) {
 }
 
 bool FivePlainDigits(std::string_view text) {
-  if (text.size() != 5) return false;
+  if (text.size() != kSoundNumberLength) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
@@ -396,7 +364,7 @@ void WarnSounds(const CheckedDefinition& checked, FileFindings& findings) {
     const double number = ReadNumber(sound.number_text);
     for (std::size_t j = 0; j < i; ++j) {
       if (ReadNumber(sounds[j].number_text) != number) continue;
-      causes.push_back("sound number " + Shown(number) + " is given before, by entry " +
+      causes.push_back("sound number " + ShownNumber(number) + " is given before, by entry " +
                        Number(j + 1) + " on line " + kOtherLine +
                        ": the game can play only one sound under one number");
       others.push_back(checked.sound_offsets[j]);
@@ -436,9 +404,10 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   CheckedDefinition checked;
   FieldRecorder recorder(checked, findings);
   FieldReader reader;
-  int finished_steps = 6;
+  DefinitionProgress progress;
   try {
-    ReadDefinitionFile(name, files, reader, checked.definition, TextCase::kLowered, &recorder);
+    ReadDefinitionFile(name, files, reader, checked.definition, TextCase::kLowered, &recorder,
+                       &progress);
   } catch (const FileError& error) {
     if (error.operation() == FileError::Operation::kOpen) {
       findings.AddForFile(Severity::kError,
@@ -448,21 +417,18 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
     }
     findings.Add(reader.FieldStart(), Severity::kError,
                  "cannot read the definition file from here on (" + error.detail() + ")");
-    finished_steps = 0;
   } catch (const EndOfInput&) {
     findings.Add(kEndOfInputOffset, Severity::kError,
                  std::string("the definition ends without its [end] mark") + kCutNote);
-    finished_steps = 0;
   } catch (const DefinitionFailure& failure) {
     ReportFailure(failure, checked, recorder, findings);
-    finished_steps = FinishedSteps(failure.cause());
   }
-  checked.has_error = finished_steps < 6;
+  checked.has_error = !progress.complete;
   reader.CloseFile();
-  const bool read_to_end_mark = finished_steps >= 1;
-  checked.map_names_decoded = finished_steps >= 2;
-  checked.art_decoded = finished_steps >= 4;
-  checked.sounds_decoded = finished_steps >= 5;
+  const bool read_to_end_mark = progress.sections_read;
+  checked.map_names_decoded = progress.map_file_names;
+  checked.art_decoded = progress.art;
+  checked.sounds_decoded = progress.sounds;
   if (read_to_end_mark) WarnTitle(checked.definition, recorder, findings);
   if (read_to_end_mark) WarnMapCount(checked, recorder, findings);
   if (checked.art_decoded) WarnSharedTiles(checked, findings);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <set>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "diagnostics/asset_check.h"
 #include "diagnostics/definition_check.h"
 #include "diagnostics/file_findings.h"

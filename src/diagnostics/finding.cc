@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/text_output.h"
+#include "output/text_output.h"
 
 namespace moldux {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/number_forms.h"
-#include "console/text_output.h"
+#include "base/number_forms.h"
 #include "definition/field_reader.h"
 #include "definition/number_rule.h"
+#include "definition/quote_fields.h"
 #include "diagnostics/line_numbers.h"
-#include "episode/quote_file.h"
+#include "output/text_output.h"
 
 namespace moldux {
 
@@ -25,12 +25,6 @@ constexpr double kFirstCutCommandOnSheet = 100;
 constexpr std::size_t kAuthorLengthShown = 31;
 constexpr std::size_t kMessageLengthShown = 63;
 constexpr double kFirstMessageCommand = 64;  // trigger command 64 + n - 1 shows message n
-
-std::string Shown(double value) {
-  std::string text = StrForm(value, NumberKind::kDouble);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
 
 class QuoteJudge : public QuoteFieldHandler {
  public:
@@ -46,11 +40,11 @@ class QuoteJudge : public QuoteFieldHandler {
   void Message(double number, const std::string& field) override {
     // What the run writes: the INI key from the STR form, the command number
     // text of the reference sheet, the text from the fourth character.
-    const std::string key = StrForm(number, NumberKind::kDouble).substr(1, 2);
-    const std::string text = OnOneLine(field.substr(3));
+    const std::string key = MessageKey(number);
+    const std::string text = MessageText(field);
     const std::uint64_t offset = reader_.FieldStart();
     std::vector<std::string> consequences;
-    std::string subject = "message " + Shown(number);
+    std::string subject = "message " + ShownNumber(number);
     const std::size_t first = field.find_first_not_of(" \t");
     const bool leading_digit =
         first != std::string::npos && field[first] >= '0' && field[first] <= '9';
@@ -62,7 +56,7 @@ class QuoteJudge : public QuoteFieldHandler {
           "has no leading number, so it becomes Message0, which no trigger shows; most often "
           "it is the tail of a message that an unquoted comma split (put such a message in "
           "double quotes)");
-    } else if (key != Shown(number) || number < 1 || number != std::floor(number)) {
+    } else if (key != ShownNumber(number) || number < 1 || number != std::floor(number)) {
       consequences.push_back("goes into the INI as Message" + key);
     }
     if (number > kMessagesNBloodKeeps) {
@@ -70,13 +64,13 @@ class QuoteJudge : public QuoteFieldHandler {
     }
     const double command = kFirstMessageCommand + number - 1;
     if (command >= kFirstCommandEndingTheGame) {
-      consequences.push_back("needs trigger command " + Shown(command) +
+      consequences.push_back("needs trigger command " + ShownNumber(command) +
                              ", and NBlood ends the game on commands 96 and above");
     }
     if (command >= kFirstCutCommandOnSheet) {
-      const std::string sheet = StrForm(number + 63, NumberKind::kDouble).substr(1, 2);
+      const std::string sheet = WithoutSignBlank(SheetCommand(number));
       consequences.push_back("shows on the reference sheet as command " + sheet +
-                             ", but the trigger needs " + Shown(command));
+                             ", but the trigger needs " + ShownNumber(command));
     }
     if (text.size() > kMessageLengthShown) {
       consequences.push_back("is " + std::to_string(text.size()) +

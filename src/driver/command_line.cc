@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/text_output.h"
 #include "driver/build_info.h"
 #include "driver/command_tail.h"
 #include "driver/project_name.h"
+#include "output/text_output.h"
 
 namespace moldux {
 

@@ -1,6 +1,6 @@
 #include "driver/command_tail.h"
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 
 namespace moldux {
 

@@ -2,18 +2,15 @@
 
 #include <array>
 
-#include "console/number_forms.h"
-#include "console/run_failure.h"
+#include "base/dos_names.h"
+#include "base/number_forms.h"
+#include "base/run_failure.h"
 
 namespace moldux {
 
 namespace {
 
 bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-// Characters a DOS file name cannot hold, or that cmd.exe and COMMAND.COM act
-// on in a script line (a second command, a redirection, a variable).
-constexpr std::string_view kRefusedCharacters = "\"*+,./:;<=>?[\\]|&^%";
 
 // Every generated name adds one of "!", "#", "$" or "Z" to the project name;
 // these three then give CONIN$, CONOUT$ and CLOCK$, which name devices.
@@ -26,13 +23,14 @@ struct ParsedAnswer {
 
 // Why `answer` cannot be the stem of the generated names, or empty.
 std::string NameFault(const std::string& answer) {
-  for (char c : answer) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) return "a project name cannot hold a control character";
-    if (c == ' ') return "a project name cannot hold a blank";
-    if (kRefusedCharacters.find(c) != std::string_view::npos) {
-      return std::string("a project name cannot hold \"") + c + "\"";
+  const std::size_t unfit = FirstUnfitNameByte(answer);
+  if (unfit != std::string::npos) {
+    const char c = answer[unfit];
+    if (IsControlByte(static_cast<unsigned char>(c))) {
+      return "a project name cannot hold a control character";
     }
+    if (c == ' ') return "a project name cannot hold a blank";
+    return std::string("a project name cannot hold \"") + c + "\"";
   }
   const std::string lower = ToLowerAscii(answer);
   for (std::string_view stem : kDeviceStems) {

@@ -4,22 +4,23 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/episode_archive.h"
 #include "archive/zip_archive.h"
+#include "base/run_failure.h"
 #include "console/console_output.h"
-#include "console/file_text_output.h"
-#include "console/run_failure.h"
-#include "console/screens.h"
 #include "definition/asset_checks.h"
 #include "definition/definition_input.h"
 #include "definition/episode_definition.h"
 #include "definition/field_reader.h"
+#include "definition/output_names.h"
 #include "diagnostics/episode_check.h"
 #include "driver/command_line.h"
-#include "driver/output_names.h"
 #include "driver/project_name.h"
+#include "driver/screens.h"
 #include "episode/episode_ini.h"
+#include "output/file_text_output.h"
 #include "scripts/launch_scripts.h"
 #include "scripts/reference_file.h"
 #include "scripts/sound_resource_script.h"
@@ -33,8 +34,12 @@ namespace {
 struct RunState {
   std::string definition_file_name;
   std::string project_name;
-  EpisodeDefinition definition;
+  EpisodeDefinition definition;  // read-only once read and decoded
   std::optional<OutputNames> names;
+  // What the writers measured and counted: each sound's byte length, and the
+  // quote files whose blocks the reference file has begun.
+  std::vector<std::uint64_t> sound_lengths;
+  int quote_files = 0;
   FieldReader definition_reader;
   // Set once the run comes to the reference file, whether or not it could
   // be created: from then on the end steps may delete the file of its name.
@@ -154,18 +159,19 @@ class RunDriver {
   }
 
   void WriteGeneratedFiles(RunState& state) {
-    EpisodeDefinition& definition = state.definition;
+    const EpisodeDefinition& definition = state.definition;
     const OutputNames& names = *state.names;
     WriteLaunchScript(definition, names, files_, clock_);
     WriteMapEditorScript(definition, names, files_, clock_);
-    if (!definition.sounds.empty()) WriteSoundResourceScript(definition, names, files_);
+    state.sound_lengths = WriteSoundResourceScript(definition, names, files_);
     state.reference_reached = true;
-    state.reference_output = OpenReferenceFile(definition, names, files_, clock_);
-    WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_,
+    state.reference_output =
+        OpenReferenceFile(definition, state.sound_lengths, names, files_, clock_);
+    WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_, state.quote_files,
                     command_line_.text_case);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
     if (command_line_.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
-    SummaryScreen(console_, definition, names, command_line_.write_archive);
+    SummaryScreen(console_, definition, state.quote_files, names, command_line_.write_archive);
     console_.Flush();
     WriteZipScript(definition, names, files_);
   }
@@ -176,8 +182,7 @@ class RunDriver {
   // exit status.
   int EndRun(RunState& state) {
     console_.EndLine();
-    const bool reference_unused =
-        state.definition.quote_files_processed == 0 && state.definition.sounds.empty();
+    const bool reference_unused = state.quote_files == 0 && state.definition.sounds.empty();
     if (state.reference_output && !reference_unused) {
       try {
         state.reference_output->Close();

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/file_text_output.h"
-#include "episode/banner.h"
 #include "episode/quote_file.h"
+#include "output/banner.h"
+#include "output/file_text_output.h"
 
 namespace moldux {
 
@@ -24,9 +24,9 @@ void NumberLine(TextOutput& ini, const std::string& label, int number) {
 
 }  // namespace
 
-void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
+void WriteEpisodeIni(const EpisodeDefinition& definition, const OutputNames& names,
                      TextOutput& reference_output, FileSystem& files, Clock& clock,
-                     TextCase text_case) {
+                     int& quote_files, TextCase text_case) {
   FileTextOutput ini(files, names.episode_ini_name);
   WriteBanner(BannerStyle::kSemicolon, ini, clock);
   ini.EndLine();
@@ -51,12 +51,12 @@ void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
     }
     try {
       if (ProcessQuoteFile(i, map, ini, reference_output, files, text_case)) {
-        ++definition.quote_files_processed;
+        ++quote_files;
       }
     } catch (const FileError&) {
       // A write failed while the quote file was read: it counts as
       // processed, so the end steps keep the reference file as it stands.
-      ++definition.quote_files_processed;
+      ++quote_files;
       throw;
     }
     ini.EndLine();

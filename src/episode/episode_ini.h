@@ -4,10 +4,10 @@
 #ifndef MOLDUX_EPISODE_EPISODE_INI_H_
 #define MOLDUX_EPISODE_EPISODE_INI_H_
 
-#include "console/text_output.h"
 #include "definition/episode_definition.h"
+#include "definition/output_names.h"
 #include "definition/text_case.h"
-#include "driver/output_names.h"
+#include "output/text_output.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -15,12 +15,13 @@ namespace moldux {
 
 // Creates and writes the episode INI. Each map's quote file, when there is
 // one, adds its lines to the map's section and its quote block to the
-// reference output, and is counted in definition.quote_files_processed;
-// `text_case` says in which case its author and messages are written.
-// Throws FileError when the INI cannot be created or written.
-void WriteEpisodeIni(EpisodeDefinition& definition, const OutputNames& names,
+// reference output, and is counted in `quote_files` as soon as its block is
+// begun, so that the count also stands when a write fails (FileError,
+// thrown when the INI cannot be created or written). `text_case` says in
+// which case its author and messages are written.
+void WriteEpisodeIni(const EpisodeDefinition& definition, const OutputNames& names,
                      TextOutput& reference_output, FileSystem& files, Clock& clock,
-                     TextCase text_case = TextCase::kLowered);
+                     int& quote_files, TextCase text_case = TextCase::kLowered);
 
 }  // namespace moldux
 

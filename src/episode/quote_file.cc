@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "definition/field_reader.h"
 #include "definition/number_rule.h"
 
@@ -12,12 +12,6 @@ namespace moldux {
 namespace {
 
 const char* const kBlockRule = "--------------------------------";
-
-enum class AuthorState { kNone, kAwaiting, kWritten };
-
-bool StartsWith(std::string_view field, std::string_view mark) {
-  return field.substr(0, mark.size()) == mark;
-}
 
 void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutput& reference) {
   reference.EndLine();
@@ -31,10 +25,10 @@ void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutp
 // A message field: the text from the fourth character on goes to the INI and
 // the reference file with the texts derived from its number.
 void WriteMessage(double number, const std::string& shown, TextOutput& ini, TextOutput& reference) {
-  const std::string text = OnOneLine(shown.substr(3));
-  ini.WriteText("Message" + StrForm(number, NumberKind::kDouble).substr(1, 2) + " = ");
+  const std::string text = MessageText(shown);
+  ini.WriteText("Message" + MessageKey(number) + " = ");
   ini.WriteLine(text);
-  reference.WriteText("  CMD:" + StrForm(number + 63, NumberKind::kDouble).substr(0, 3) + ":");
+  reference.WriteText("  CMD:" + SheetCommand(number) + ":");
   reference.PrintNumber(number - 1, NumberKind::kDouble);
   reference.ColumnTab(15);
   reference.WriteText("= ");
@@ -61,46 +55,6 @@ class QuoteWriter : public QuoteFieldHandler {
 };
 
 }  // namespace
-
-// Marks and numbers are read from the lower-case field; what the handler is
-// given comes from `shown`: the same field, or with TextCase::kAsWritten a
-// copy as written, made only then and only for fields that are not skipped.
-void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler, TextCase text_case) {
-  const bool as_written = text_case == TextCase::kAsWritten;
-  bool quoting = false;
-  AuthorState author = AuthorState::kNone;
-  std::string written;
-  for (;;) {
-    const std::string_view raw = reader.NextField();
-    const std::string field = ToLowerAscii(raw);
-    if (field.size() < 4 || field[0] == ';' || field[0] == ':') continue;
-    if (as_written) written.assign(raw);
-    const std::string& shown = as_written ? written : field;
-    if (StartsWith(field, "[end]")) return;
-    const bool quote_tag = StartsWith(field, "[quo]");
-    const bool author_tag = StartsWith(field, "[aut]");
-    if (quote_tag) {
-      quoting = true;
-      author = AuthorState::kNone;
-    }
-    if (author_tag && author == AuthorState::kNone) {
-      author = AuthorState::kAwaiting;
-      continue;
-    }
-    const bool becomes_author = author == AuthorState::kAwaiting;
-    if (field[0] == '[' && !quote_tag && !author_tag) handler.UnknownMark(shown, becomes_author);
-    if (becomes_author) {
-      handler.Author(shown);
-      author = AuthorState::kWritten;
-    }
-    if (field[0] == '[') continue;
-    if (quoting) {
-      handler.Message(ReadNumber(field), shown);
-    } else if (!becomes_author) {
-      handler.BeforeQuotes(shown);
-    }
-  }
-}
 
 bool ProcessQuoteFile(int map_number, const MapEntry& map, TextOutput& ini,
                       TextOutput& reference_output, FileSystem& files, TextCase text_case) {

@@ -1,5 +1,6 @@
 // The real console, file system and clock of the machine the program runs on,
-// and the program's command line. The only place that names a system header.
+// and the program's command line: what the program entry asks the platform
+// layer for. The system's own headers stay in posix/ and windows/.
 #ifndef MOLDUX_PLATFORM_SYSTEM_H_
 #define MOLDUX_PLATFORM_SYSTEM_H_
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/file_text_output.h"
-#include "episode/banner.h"
+#include "output/banner.h"
+#include "output/file_text_output.h"
 
 namespace moldux {
 

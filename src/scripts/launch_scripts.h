@@ -5,7 +5,7 @@
 #define MOLDUX_SCRIPTS_LAUNCH_SCRIPTS_H_
 
 #include "definition/episode_definition.h"
-#include "driver/output_names.h"
+#include "definition/output_names.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 

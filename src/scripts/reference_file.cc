@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "episode/banner.h"
+#include "output/banner.h"
 
 namespace moldux {
 
@@ -20,6 +20,7 @@ std::int64_t SoundDuration(std::uint64_t byte_length) {
 }
 
 std::unique_ptr<FileTextOutput> OpenReferenceFile(const EpisodeDefinition& definition,
+                                                  const std::vector<std::uint64_t>& sound_lengths,
                                                   const OutputNames& names, FileSystem& files,
                                                   Clock& clock) {
   auto reference = std::make_unique<FileTextOutput>(files, names.reference_file_name);
@@ -30,11 +31,12 @@ std::unique_ptr<FileTextOutput> OpenReferenceFile(const EpisodeDefinition& defin
   reference->WriteLine("        SOUND DURATIONS");
   reference->WriteLine(kTableRule);
   reference->WriteLine("  number  name       time");
-  for (const SoundEntry& sound : definition.sounds) {
+  for (std::size_t i = 0; i < definition.sounds.size(); ++i) {
+    const SoundEntry& sound = definition.sounds[i];
+    const std::uint64_t length = i < sound_lengths.size() ? sound_lengths[i] : 0;
     reference->WriteText("  " + sound.number_text + "   " + sound.sound_name);
     reference->ColumnTab(21);
-    reference->PrintNumber(static_cast<double>(SoundDuration(sound.byte_length)),
-                           NumberKind::kInteger);
+    reference->PrintNumber(static_cast<double>(SoundDuration(length)), NumberKind::kInteger);
     reference->EndLine();
   }
   return reference;

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-#include "console/file_text_output.h"
 #include "definition/episode_definition.h"
-#include "driver/output_names.h"
+#include "definition/output_names.h"
+#include "output/file_text_output.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -20,8 +21,11 @@ namespace moldux {
 std::int64_t SoundDuration(std::uint64_t byte_length);
 
 // Creates the reference file with its banner and, with sounds, the durations
-// table, and returns it open. Throws FileError when it cannot be created.
+// table from `sound_lengths` (the byte length of each sound, in sound order,
+// as the sound resource script measured them), and returns it open. Throws
+// FileError when it cannot be created.
 std::unique_ptr<FileTextOutput> OpenReferenceFile(const EpisodeDefinition& definition,
+                                                  const std::vector<std::uint64_t>& sound_lengths,
                                                   const OutputNames& names, FileSystem& files,
                                                   Clock& clock);
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 
 namespace moldux {
 
@@ -22,18 +22,20 @@ std::string ResourceLine(const SoundEntry& sound) {
 
 }  // namespace
 
-void WriteSoundResourceScript(EpisodeDefinition& definition, const OutputNames& names,
-                              FileSystem& files) {
-  if (definition.sounds.empty()) return;
+std::vector<std::uint64_t> WriteSoundResourceScript(const EpisodeDefinition& definition,
+                                                    const OutputNames& names, FileSystem& files) {
+  std::vector<std::uint64_t> lengths;
+  if (definition.sounds.empty()) return lengths;
   FileTextOutput script(files, names.sound_resource_script_name);
-  for (SoundEntry& sound : definition.sounds) {
+  for (const SoundEntry& sound : definition.sounds) {
     script.WriteText(ResourceLine(sound));
     script.EndLine();
     script.EndLine();
     std::unique_ptr<InputFile> raw = files.OpenForReading(sound.sound_name + ".RAW");
-    sound.byte_length = raw->Length();
+    lengths.push_back(raw->Length());
   }
   script.Close();
+  return lengths;
 }
 
 }  // namespace moldux

@@ -3,18 +3,21 @@
 #ifndef MOLDUX_SCRIPTS_SOUND_RESOURCE_SCRIPT_H_
 #define MOLDUX_SCRIPTS_SOUND_RESOURCE_SCRIPT_H_
 
+#include <cstdint>
+#include <vector>
+
 #include "definition/episode_definition.h"
-#include "driver/output_names.h"
+#include "definition/output_names.h"
 #include "platform/file_system.h"
 
 namespace moldux {
 
-// Writes a resource line and an empty line per sound and sets each sound's
-// byte length from its .RAW file. Does nothing at all without sound entries.
-// Throws FileError when the script cannot be written or a sound file can no
-// longer be opened.
-void WriteSoundResourceScript(EpisodeDefinition& definition, const OutputNames& names,
-                              FileSystem& files);
+// Writes a resource line and an empty line per sound and returns the byte
+// length of each sound's .RAW file, in sound order. Does nothing at all
+// without sound entries (and returns no lengths). Throws FileError when the
+// script cannot be written or a sound file can no longer be opened.
+std::vector<std::uint64_t> WriteSoundResourceScript(const EpisodeDefinition& definition,
+                                                    const OutputNames& names, FileSystem& files);
 
 }  // namespace moldux
 

@@ -35,15 +35,15 @@ TEST(EpisodeArchiveMembersTest, TheZipScriptsFilesOnceEachInItsOrder) {
     std::vector<std::string> members;
   } cases[] = {
       {"every kind",
-       {"", {Map("E1M1"), Map("E1M2")}, {Art("PIER")}, {Sound("GULLS"), Sound("WAVES")}, 0},
+       {"", {Map("E1M1"), Map("E1M2")}, {Art("PIER")}, {Sound("GULLS"), Sound("WAVES")}},
        {"ABC!.INI", "ABC#.BAT", "GULLS.RAW", "WAVES.RAW", "PIER.ART", "E1M1.MAP", "E1M2.MAP",
         "ABC!.RSF"}},
       // Without sound entries the run writes no sound resource script.
       {"no sounds",
-       {"", {Map("E1M1")}, {Art("PIER")}, {}, 0},
+       {"", {Map("E1M1")}, {Art("PIER")}, {}},
        {"ABC!.INI", "ABC#.BAT", "PIER.ART", "E1M1.MAP"}},
       {"a file named twice",
-       {"", {Map("E1M1"), Map("E1M2"), Map("E1M1")}, {Art("PIER"), Art("PIER")}, {}, 0},
+       {"", {Map("E1M1"), Map("E1M2"), Map("E1M1")}, {Art("PIER"), Art("PIER")}, {}},
        {"ABC!.INI", "ABC#.BAT", "PIER.ART", "E1M1.MAP", "E1M2.MAP"}},
   };
   for (const Case& c : cases) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 #include "platform/system.h"
 #include "support/memory_file_system.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 #include "support/memory_file_system.h"
 
 namespace moldux {

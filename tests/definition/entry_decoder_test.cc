@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/run_failure.h"
+#include "base/run_failure.h"
 
 namespace moldux {
 namespace {
@@ -87,7 +87,6 @@ TEST(EntryDecoderTest, SplitsArtAndSoundEntries) {
   EXPECT_EQ(definition.sounds[0].number_text, "12000");
   EXPECT_EQ(definition.sounds[0].sound_name, "SCREAM");
   EXPECT_EQ(definition.sounds[1].sound_name, "");
-  EXPECT_EQ(definition.sounds[0].byte_length, 0u);
 }
 
 TEST(EntryDecoderTest, EveryArtEntryOfAFullList) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screens.h"
 #include "driver/run_driver.h"
+#include "driver/screens.h"
 #include "support/fake_clock.h"
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"

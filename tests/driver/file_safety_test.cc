@@ -23,7 +23,7 @@
 #include <unistd.h>
 #endif
 
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 #include "platform/system.h"
 #include "support/limited_run.h"
 #include "support/memory_file_system.h"

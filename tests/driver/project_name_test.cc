@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "definition/output_names.h"
 #include "driver/command_tail.h"
-#include "driver/output_names.h"
 #include "support/fake_console.h"
 
 namespace moldux {

@@ -1,7 +1,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screens.h"
+#include "driver/screens.h"
 #include "support/fake_clock.h"
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "driver/run_driver.h"
 #include "platform/system.h"
 #include "support/fake_clock.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 #include "support/expected_banner.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"
@@ -25,12 +25,15 @@ MapEntry Map(const std::string& name, const std::string& title, const std::strin
 
 // Writes the INI of `definition` as project ABC and returns it; the reference
 // output collects the quote blocks.
-std::string IniOf(EpisodeDefinition& definition, MemoryFileSystem& files,
-                  std::string* reference_text = nullptr) {
+// `quote_files` gets the count of quote files read.
+std::string IniOf(const EpisodeDefinition& definition, MemoryFileSystem& files,
+                  std::string* reference_text = nullptr, int* quote_files = nullptr) {
   FakeClock clock;
   FileTextOutput reference(files, "ABC#.TXT");
-  WriteEpisodeIni(definition, DeriveOutputNames("abc"), reference, files, clock);
+  int count = 0;
+  WriteEpisodeIni(definition, DeriveOutputNames("abc"), reference, files, clock, count);
   if (reference_text) *reference_text = reference.Text();
+  if (quote_files) *quote_files = count;
   return files.Read("ABC!.INI");
 }
 
@@ -40,33 +43,35 @@ TEST(EpisodeIniTest, TwoMapsWithSongQuotesAndEndings) {
   EpisodeDefinition definition;
   definition.episode_title = "my episode";
   definition.maps = {Map("E1M1", "the start", "song1"), Map("E1M2", "the end", "")};
-  EXPECT_EQ(IniOf(definition, files), kBanner +
-                                          "\r\n"
-                                          "[EPISODE1]\r\n"
-                                          "Title = my episode\r\n"
-                                          "Map1 = E1M1\r\n"
-                                          "Map2 = E1M2\r\n"
-                                          "\r\n"
-                                          ";--------------------------------\r\n"
-                                          ";             MAP 1 \r\n"
-                                          ";--------------------------------\r\n"
-                                          "[E1M1]\r\n"
-                                          "Title = the start\r\n"
-                                          "Song = song1\r\n"
-                                          "EndingA =  2 \r\n"
-                                          "EndingB =  2 \r\n"
-                                          "Author = mapper\r\n"
-                                          "\r\n"
-                                          "Message1 = ello\r\n"
-                                          "Message2 = orld\r\n"
-                                          "\r\n"
-                                          ";--------------------------------\r\n"
-                                          ";             MAP 2 \r\n"
-                                          ";--------------------------------\r\n"
-                                          "[E1M2]\r\n"
-                                          "Title = the end\r\n"
-                                          "\r\n");
-  EXPECT_EQ(definition.quote_files_processed, 1);
+  int quote_files = 0;
+  EXPECT_EQ(IniOf(definition, files, nullptr, &quote_files),
+            kBanner +
+                "\r\n"
+                "[EPISODE1]\r\n"
+                "Title = my episode\r\n"
+                "Map1 = E1M1\r\n"
+                "Map2 = E1M2\r\n"
+                "\r\n"
+                ";--------------------------------\r\n"
+                ";             MAP 1 \r\n"
+                ";--------------------------------\r\n"
+                "[E1M1]\r\n"
+                "Title = the start\r\n"
+                "Song = song1\r\n"
+                "EndingA =  2 \r\n"
+                "EndingB =  2 \r\n"
+                "Author = mapper\r\n"
+                "\r\n"
+                "Message1 = ello\r\n"
+                "Message2 = orld\r\n"
+                "\r\n"
+                ";--------------------------------\r\n"
+                ";             MAP 2 \r\n"
+                ";--------------------------------\r\n"
+                "[E1M2]\r\n"
+                "Title = the end\r\n"
+                "\r\n");
+  EXPECT_EQ(quote_files, 1);
 }
 
 TEST(EpisodeIniTest, NoTitleOneMapAndTwoDigitMapNumbers) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/file_text_output.h"
-#include "console/number_forms.h"
+#include "base/number_forms.h"
+#include "output/file_text_output.h"
 #include "support/memory_file_system.h"
 
 namespace moldux {

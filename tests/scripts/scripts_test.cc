@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 #include "scripts/launch_scripts.h"
 #include "scripts/reference_file.h"
 #include "scripts/sound_resource_script.h"
@@ -96,7 +96,7 @@ TEST(SoundResourceScriptTest, OneResourceLineAndAnEmptyLinePerSound) {
   files.Add("ZAP12345.RAW", "");
   EpisodeDefinition definition = ThreeMaps();
   definition.sounds = {Sound("12000", "BOOM"), Sound("1.2e4", "ZAP12345"), Sound("12001", "BOOM")};
-  WriteSoundResourceScript(definition, kNames, files);
+  const std::vector<std::uint64_t> lengths = WriteSoundResourceScript(definition, kNames, files);
   const std::string script = files.Read("ABC!.RSF");
   EXPECT_EQ(script,
             "RESOURCE \"BOOM.RAW\"; DATA \"BOOM.SFX\" as 12000: 150, 0x10000, 0x0, 5, -1, "
@@ -106,16 +106,14 @@ TEST(SoundResourceScriptTest, OneResourceLineAndAnEmptyLinePerSound) {
             "RESOURCE \"BOOM.RAW\"; DATA \"BOOM.SFX\" as 12001: 150, 0x10000, 0x0, 5, -1, "
             "\"BOOM\";\r\n\r\n");
   EXPECT_EQ(script.find("\r\n"), 68u + 3 * 4);
-  EXPECT_EQ(definition.sounds[0].byte_length, 4410u);
-  EXPECT_EQ(definition.sounds[1].byte_length, 0u);
-  EXPECT_EQ(definition.sounds[2].byte_length, 4410u);
+  EXPECT_EQ(lengths, (std::vector<std::uint64_t>{4410, 0, 4410}));
 }
 
 TEST(SoundResourceScriptTest, NothingWithoutSoundsAndAMissingSoundFails) {
   MemoryFileSystem files;
   files.Add("ABC!.RSF", "earlier run");
   EpisodeDefinition definition = ThreeMaps();
-  WriteSoundResourceScript(definition, kNames, files);
+  EXPECT_TRUE(WriteSoundResourceScript(definition, kNames, files).empty());
   EXPECT_EQ(files.Read("ABC!.RSF"), "earlier run");
   definition.sounds = {Sound("12000", "GONE")};
   try {
@@ -139,9 +137,7 @@ TEST(ReferenceFileTest, BannerThenDurationsTable) {
   FakeClock clock;
   EpisodeDefinition definition = ThreeMaps();
   definition.sounds = {Sound("12000", "ABCDEFGH"), Sound("12345", "Z")};
-  definition.sounds[0].byte_length = 22050;
-  definition.sounds[1].byte_length = 100'000;
-  auto reference = OpenReferenceFile(definition, kNames, files, clock);
+  auto reference = OpenReferenceFile(definition, {22050, 100'000}, kNames, files, clock);
   reference->Close();
   const std::string banner = testing::ExpectedBanner(";");
   EXPECT_EQ(files.Read("ABC#.TXT"), banner +
@@ -154,7 +150,7 @@ TEST(ReferenceFileTest, BannerThenDurationsTable) {
                                         "  12345   Z          45 \r\n");
 
   definition.sounds.clear();
-  OpenReferenceFile(definition, kNames, files, clock)->Close();
+  OpenReferenceFile(definition, {}, kNames, files, clock)->Close();
   EXPECT_EQ(files.Read("ABC#.TXT"), banner);
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 
 namespace moldux::testing {
 

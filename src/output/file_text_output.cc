@@ -1,4 +1,4 @@
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 
 namespace moldux {
 

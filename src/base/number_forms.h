@@ -2,8 +2,8 @@
 // position, then digits in fixed or exponent notation), rounding half to even,
 // and ASCII-only case changes. Every generated file and console screen uses
 // these so that the bytes are the same wherever a number is written.
-#ifndef MOLDUX_CONSOLE_NUMBER_FORMS_H_
-#define MOLDUX_CONSOLE_NUMBER_FORMS_H_
+#ifndef MOLDUX_BASE_NUMBER_FORMS_H_
+#define MOLDUX_BASE_NUMBER_FORMS_H_
 
 #include <cstdint>
 #include <string>
@@ -27,6 +27,13 @@ enum class NumberKind {
 // notation such as 1.234568E+07.
 std::string StrForm(double value, NumberKind kind);
 
+// The STR form without the blank of the sign position, as findings and
+// messages quote a number: 12000 gives "12000", -1 gives "-1".
+std::string ShownNumber(double value);
+
+// `text` without a blank in the sign position at its start.
+std::string WithoutSignBlank(std::string text);
+
 // The print form: the STR form followed by one blank.
 std::string PrintForm(double value, NumberKind kind);
 
@@ -43,4 +50,4 @@ std::string ToLowerAscii(std::string_view text);
 
 }  // namespace moldux
 
-#endif  // MOLDUX_CONSOLE_NUMBER_FORMS_H_
+#endif  // MOLDUX_BASE_NUMBER_FORMS_H_

@@ -1,13 +1,13 @@
 // A destination of text that keeps its column: a generated file or the
 // console. Lines are made of pieces (texts and numbers in print form) and end
 // with a line end; the column tab pads a line with blanks up to a column.
-#ifndef MOLDUX_CONSOLE_TEXT_OUTPUT_H_
-#define MOLDUX_CONSOLE_TEXT_OUTPUT_H_
+#ifndef MOLDUX_OUTPUT_TEXT_OUTPUT_H_
+#define MOLDUX_OUTPUT_TEXT_OUTPUT_H_
 
 #include <string>
 #include <string_view>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 
 namespace moldux {
 
@@ -67,4 +67,4 @@ class TextOutput {
 
 }  // namespace moldux
 
-#endif  // MOLDUX_CONSOLE_TEXT_OUTPUT_H_
+#endif  // MOLDUX_OUTPUT_TEXT_OUTPUT_H_

@@ -1,9 +1,9 @@
-#include "console/text_output.h"
+#include "output/text_output.h"
 
 #include <gtest/gtest.h>
 
 #include "console/console_output.h"
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"
 

@@ -1,6 +1,6 @@
-#include "driver/output_names.h"
+#include "definition/output_names.h"
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 
 namespace moldux {
 

@@ -1,4 +1,4 @@
-#include "console/screens.h"
+#include "driver/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +52,11 @@ TEST(UsageScreenTest, ProgramCallIsYellowOnTheUsageLine) {
       "\n\n  A BAT file you can run in Windows to Zip the project will also be generated.\n"));
 }
 
-EpisodeDefinition WithCounts(int art, int maps, int sounds, int quotes) {
+EpisodeDefinition WithCounts(int art, int maps, int sounds) {
   EpisodeDefinition definition;
   definition.art.resize(static_cast<std::size_t>(art));
   definition.maps.resize(static_cast<std::size_t>(maps));
   definition.sounds.resize(static_cast<std::size_t>(sounds));
-  definition.quote_files_processed = quotes;
   return definition;
 }
 
@@ -65,21 +64,22 @@ TEST(SummaryScreenTest, ListsTheFilesThatRemain) {
   const OutputNames names = DeriveOutputNames("abc");
   struct Case {
     EpisodeDefinition definition;
+    int quote_files;
     std::string files;
   } cases[] = {
-      {WithCounts(0, 1, 0, 0),
+      {WithCounts(0, 1, 0), 0,
        "     ABC#.BAT to install and run Blood\n"
        "     ABC$.BAT to install and run Mapedit\n"
        "     ABC!.INI\n"
        "     ABCZ.BAT <-- Run this file in Windows to ZIP project!\n\n"},
-      {WithCounts(0, 2, 1, 0),
+      {WithCounts(0, 2, 1), 0,
        "     ABC#.BAT to install and run Blood\n"
        "     ABC$.BAT to install and run Mapedit\n"
        "     ABC!.RSF\n"
        "     ABC!.INI\n"
        "     ABC#.TXT reference file\n"
        "     ABCZ.BAT <-- Run this file in Windows to ZIP project!\n\n"},
-      {WithCounts(2, 3, 0, 1),
+      {WithCounts(2, 3, 0), 1,
        "     ABC#.BAT to install and run Blood\n"
        "     ABC$.BAT to install and run Mapedit\n"
        "     ABC!.BAT to install and run Editart\n"
@@ -90,12 +90,12 @@ TEST(SummaryScreenTest, ListsTheFilesThatRemain) {
   for (const Case& c : cases) {
     FakeConsole device;
     ConsoleOutput console(device);
-    SummaryScreen(console, c.definition, names);
-    const std::string counts =
-        "        Art: " + std::to_string(c.definition.art.size()) +
-        " \n       Maps: " + std::to_string(c.definition.maps.size()) +
-        " \n     Quotes: " + std::to_string(c.definition.quote_files_processed) +
-        " \n     Sounds: " + std::to_string(c.definition.sounds.size()) + " \n";
+    SummaryScreen(console, c.definition, c.quote_files, names);
+    const std::string counts = "        Art: " + std::to_string(c.definition.art.size()) +
+                               " \n       Maps: " + std::to_string(c.definition.maps.size()) +
+                               " \n     Quotes: " + std::to_string(c.quote_files) +
+                               " \n     Sounds: " + std::to_string(c.definition.sounds.size()) +
+                               " \n";
     EXPECT_EQ(device.Written(), kTitleLine + "\n  Files processed:\n\n" + counts +
                                     "\n  Files Created:\n\n" + c.files);
   }
@@ -104,7 +104,7 @@ TEST(SummaryScreenTest, ListsTheFilesThatRemain) {
 TEST(SummaryScreenTest, ColoursNamesYellowAndDescriptionsGrey) {
   FakeConsole device({}, true);
   ConsoleOutput console(device);
-  SummaryScreen(console, WithCounts(0, 1, 0, 0), DeriveOutputNames("abc"));
+  SummaryScreen(console, WithCounts(0, 1, 0), 0, DeriveOutputNames("abc"));
   const std::string& text = device.Written();
   EXPECT_NE(text.find("\x1b[92;40m        Art: 0 \n"), std::string::npos);
   EXPECT_NE(text.find("\x1b[93;40m     ABC#.BAT\x1b[37;40m to install and run Blood\n"
@@ -117,14 +117,14 @@ TEST(SummaryScreenTest, ColoursNamesYellowAndDescriptionsGrey) {
 TEST(SummaryScreenTest, ArchiveFollowsTheZipScriptInTheSameColours) {
   FakeConsole device({}, true);
   ConsoleOutput console(device);
-  SummaryScreen(console, WithCounts(0, 1, 0, 0), DeriveOutputNames("abc"), /*archived=*/true);
+  SummaryScreen(console, WithCounts(0, 1, 0), 0, DeriveOutputNames("abc"), /*archived=*/true);
   EXPECT_TRUE(device.Written().ends_with(
       "\x1b[93;40m     ABCZ.BAT\x1b[37;40m <-- Run this file in Windows to ZIP project!\n"
       "\x1b[93;40m     ABC!.ZIP\x1b[37;40m the episode, zipped\n\n"));
 
   FakeConsole plain;
   ConsoleOutput plain_console(plain);
-  SummaryScreen(plain_console, WithCounts(0, 1, 0, 0), DeriveOutputNames("abc"), true);
+  SummaryScreen(plain_console, WithCounts(0, 1, 0), 0, DeriveOutputNames("abc"), true);
   EXPECT_TRUE(
       plain.Written().ends_with("     ABCZ.BAT <-- Run this file in Windows to ZIP project!\n"
                                 "     ABC!.ZIP the episode, zipped\n\n"));

@@ -1,4 +1,4 @@
-#include "console/text_output.h"
+#include "output/text_output.h"
 
 #include <string>
 

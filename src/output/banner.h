@@ -1,12 +1,12 @@
 // The seven comment lines at the top of the episode INI, the reference file
 // and the three launch scripts: the tool, its maker, and when the file was
 // written.
-#ifndef MOLDUX_EPISODE_BANNER_H_
-#define MOLDUX_EPISODE_BANNER_H_
+#ifndef MOLDUX_OUTPUT_BANNER_H_
+#define MOLDUX_OUTPUT_BANNER_H_
 
 #include <string>
 
-#include "console/text_output.h"
+#include "output/text_output.h"
 #include "platform/clock.h"
 
 namespace moldux {
@@ -30,4 +30,4 @@ void WriteBanner(BannerStyle style, TextOutput& output, Clock& clock);
 
 }  // namespace moldux
 
-#endif  // MOLDUX_EPISODE_BANNER_H_
+#endif  // MOLDUX_OUTPUT_BANNER_H_

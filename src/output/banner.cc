@@ -1,4 +1,4 @@
-#include "episode/banner.h"
+#include "output/banner.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The console screens: the title bar at the top of each screen, the
 // highlighted prefix of every error message, the usage text, and the summary
 // of a completed run.
-#ifndef MOLDUX_CONSOLE_SCREENS_H_
-#define MOLDUX_CONSOLE_SCREENS_H_
+#ifndef MOLDUX_DRIVER_SCREENS_H_
+#define MOLDUX_DRIVER_SCREENS_H_
 
 #include "console/console_output.h"
 #include "definition/episode_definition.h"
-#include "driver/output_names.h"
+#include "definition/output_names.h"
 
 namespace moldux {
 
@@ -25,12 +25,12 @@ void ErrorLine(ConsoleOutput& console);
 // Writes the usage text below the title bar.
 void UsageScreen(ConsoleOutput& console);
 
-// Draws a new screen with the counts of what was read and the generated
-// files that remain after the run; `archived` adds the episode archive after
-// the zip script.
-void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
+// Draws a new screen with the counts of what was read (`quote_files` quote
+// files among them) and the generated files that remain after the run;
+// `archived` adds the episode archive after the zip script.
+void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition, int quote_files,
                    const OutputNames& names, bool archived = false);
 
 }  // namespace moldux
 
-#endif  // MOLDUX_CONSOLE_SCREENS_H_
+#endif  // MOLDUX_DRIVER_SCREENS_H_

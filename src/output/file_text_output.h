@@ -4,15 +4,15 @@
 // chunk takes a single write. The file's name changes only when it is closed:
 // then it holds the whole text. Destroyed without Close, the earlier file of
 // that name stays as it was. Line ends are CR LF; nothing is added at the end.
-#ifndef MOLDUX_CONSOLE_FILE_TEXT_OUTPUT_H_
-#define MOLDUX_CONSOLE_FILE_TEXT_OUTPUT_H_
+#ifndef MOLDUX_OUTPUT_FILE_TEXT_OUTPUT_H_
+#define MOLDUX_OUTPUT_FILE_TEXT_OUTPUT_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "console/text_output.h"
+#include "output/text_output.h"
 #include "platform/file_system.h"
 
 namespace moldux {
@@ -46,4 +46,4 @@ class FileTextOutput : public TextOutput {
 
 }  // namespace moldux
 
-#endif  // MOLDUX_CONSOLE_FILE_TEXT_OUTPUT_H_
+#endif  // MOLDUX_OUTPUT_FILE_TEXT_OUTPUT_H_

@@ -1,4 +1,4 @@
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 
 #include <charconv>
 #include <cmath>
@@ -118,6 +118,15 @@ std::string StrForm(double value, NumberKind kind) {
   text += exponent < 0 ? '-' : '+';
   text += TwoOrMoreDigits(exponent < 0 ? -exponent : exponent);
   return text;
+}
+
+std::string WithoutSignBlank(std::string text) {
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string ShownNumber(double value) {
+  return WithoutSignBlank(StrForm(value, NumberKind::kDouble));
 }
 
 std::string PrintForm(double value, NumberKind kind) { return StrForm(value, kind) + " "; }

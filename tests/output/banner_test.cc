@@ -1,8 +1,8 @@
-#include "episode/banner.h"
+#include "output/banner.h"
 
 #include <gtest/gtest.h>
 
-#include "console/file_text_output.h"
+#include "output/file_text_output.h"
 #include "support/expected_banner.h"
 #include "support/fake_clock.h"
 #include "support/memory_file_system.h"

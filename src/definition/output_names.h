@@ -1,14 +1,14 @@
 // The names of the generated files, all formed from the project name in
 // capitals and a fixed suffix, all in the current folder.
-#ifndef MOLDUX_DRIVER_OUTPUT_NAMES_H_
-#define MOLDUX_DRIVER_OUTPUT_NAMES_H_
+#ifndef MOLDUX_DEFINITION_OUTPUT_NAMES_H_
+#define MOLDUX_DEFINITION_OUTPUT_NAMES_H_
 
 #include <string>
 
 namespace moldux {
 
 struct OutputNames {
-  std::string project_name;                // 1 to 7 bytes, ASCII letters in capitals
+  std::string project_name;                // 1 to 7 bytes as accepted, ASCII letters in capitals
   std::string launch_script_name;          // project name + "#.BAT"
   std::string episode_ini_name;            // project name + "!.INI"
   std::string map_editor_script_name;      // project name + "$.BAT"
@@ -29,4 +29,4 @@ OutputNames DeriveOutputNames(const std::string& project_name);
 
 }  // namespace moldux
 
-#endif  // MOLDUX_DRIVER_OUTPUT_NAMES_H_
+#endif  // MOLDUX_DEFINITION_OUTPUT_NAMES_H_

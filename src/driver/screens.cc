@@ -1,4 +1,4 @@
-#include "console/screens.h"
+#include "driver/screens.h"
 
 #include <string>
 
@@ -67,7 +67,7 @@ void UsageScreen(ConsoleOutput& console) {
       "  A BAT file you can run in Windows to Zip the project will also be generated.");
 }
 
-void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
+void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition, int quote_files,
                    const OutputNames& names, bool archived) {
   TitleBar(console);
   console.WriteLine("  Files processed:");
@@ -75,7 +75,7 @@ void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
   console.SetColours(kLightGreen, kBlack);
   CountLine(console, "        Art:", static_cast<double>(definition.art.size()));
   CountLine(console, "       Maps:", static_cast<double>(definition.maps.size()));
-  CountLine(console, "     Quotes:", definition.quote_files_processed);
+  CountLine(console, "     Quotes:", quote_files);
   CountLine(console, "     Sounds:", static_cast<double>(definition.sounds.size()));
   console.EndLine();
   console.SetColours(kLightGrey, kBlack);
@@ -89,7 +89,7 @@ void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition,
   }
   if (!definition.sounds.empty()) FileLine(console, names.sound_resource_script_name, "");
   FileLine(console, names.episode_ini_name, "");
-  if (definition.quote_files_processed != 0 || !definition.sounds.empty()) {
+  if (quote_files != 0 || !definition.sounds.empty()) {
     FileLine(console, names.reference_file_name, " reference file");
   }
   console.WriteText("     ");

@@ -1,8 +1,8 @@
 // A check that failed and ends the run: the console shows the error line and
 // this message, then the end steps run. Messages begin with a blank, as they
 // follow the highlighted error prefix on the same line.
-#ifndef MOLDUX_CONSOLE_RUN_FAILURE_H_
-#define MOLDUX_CONSOLE_RUN_FAILURE_H_
+#ifndef MOLDUX_BASE_RUN_FAILURE_H_
+#define MOLDUX_BASE_RUN_FAILURE_H_
 
 #include <stdexcept>
 #include <string>
@@ -19,4 +19,4 @@ class RunFailure : public std::runtime_error {
 
 }  // namespace moldux
 
-#endif  // MOLDUX_CONSOLE_RUN_FAILURE_H_
+#endif  // MOLDUX_BASE_RUN_FAILURE_H_

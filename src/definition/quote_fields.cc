@@ -1,0 +1,70 @@
+#include "definition/quote_fields.h"
+
+#include <string>
+#include <string_view>
+
+#include "base/number_forms.h"
+#include "definition/number_rule.h"
+#include "output/text_output.h"
+
+namespace moldux {
+
+namespace {
+
+enum class AuthorState { kNone, kAwaiting, kWritten };
+
+bool StartsWith(std::string_view field, std::string_view mark) {
+  return field.substr(0, mark.size()) == mark;
+}
+
+}  // namespace
+
+// Marks and numbers are read from the lower-case field; what the handler is
+// given comes from `shown`: the same field, or with TextCase::kAsWritten a
+// copy as written, made only then and only for fields that are not skipped.
+void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler, TextCase text_case) {
+  const bool as_written = text_case == TextCase::kAsWritten;
+  bool quoting = false;
+  AuthorState author = AuthorState::kNone;
+  std::string written;
+  for (;;) {
+    const std::string_view raw = reader.NextField();
+    const std::string field = ToLowerAscii(raw);
+    if (field.size() < 4 || field[0] == ';' || field[0] == ':') continue;
+    if (as_written) written.assign(raw);
+    const std::string& shown = as_written ? written : field;
+    if (StartsWith(field, "[end]")) return;
+    const bool quote_tag = StartsWith(field, "[quo]");
+    const bool author_tag = StartsWith(field, "[aut]");
+    if (quote_tag) {
+      quoting = true;
+      author = AuthorState::kNone;
+    }
+    if (author_tag && author == AuthorState::kNone) {
+      author = AuthorState::kAwaiting;
+      continue;
+    }
+    const bool becomes_author = author == AuthorState::kAwaiting;
+    if (field[0] == '[' && !quote_tag && !author_tag) handler.UnknownMark(shown, becomes_author);
+    if (becomes_author) {
+      handler.Author(shown);
+      author = AuthorState::kWritten;
+    }
+    if (field[0] == '[') continue;
+    if (quoting) {
+      handler.Message(ReadNumber(field), shown);
+    } else if (!becomes_author) {
+      handler.BeforeQuotes(shown);
+    }
+  }
+}
+
+std::string MessageKey(double number) { return StrForm(number, NumberKind::kDouble).substr(1, 2); }
+
+std::string SheetCommand(double number) {
+  return StrForm(number + 63, NumberKind::kDouble).substr(0, 3);
+}
+
+std::string MessageText(const std::string& field) { return OnOneLine(field.substr(3)); }
+
+}  // namespace moldux

@@ -1,0 +1,59 @@
+// The quote-file rules: what each field of a map's quote file is (the
+// author, a numbered message, a field like a mark, text before [quo]), read
+// the same way by the run, which writes them, and by the check, which judges
+// them; and the INI key and the trigger command that a message number gives.
+#ifndef MOLDUX_DEFINITION_QUOTE_FIELDS_H_
+#define MOLDUX_DEFINITION_QUOTE_FIELDS_H_
+
+#include <string>
+
+#include "definition/field_reader.h"
+#include "definition/text_case.h"
+
+namespace moldux {
+
+// What the quote-file rules make of the fields of one quote file, in file
+// order. The run writes authors and messages; the diagnostics judge all of it.
+class QuoteFieldHandler {
+ public:
+  virtual ~QuoteFieldHandler() = default;
+  // The author: the whole field, lower-cased (or as written, see
+  // ReadQuoteFields).
+  virtual void Author(const std::string& field) = 0;
+  // A message: the whole field, lower-cased (or as written), and its leading
+  // number.
+  virtual void Message(double number, const std::string& field) = 0;
+  // A field of four or more characters that starts with "[" and is none of
+  // [aut], [quo] and [end]. It is never a message; it is the author when one
+  // was awaited (Author follows then).
+  virtual void UnknownMark(const std::string& /*field*/, bool /*becomes_author*/) {}
+  // A field that would be a message but comes before the first [quo], and
+  // is not the author, so it is passed over.
+  virtual void BeforeQuotes(const std::string& /*field*/) {}
+};
+
+// Applies the quote-file rules to the fields of `reader` and tells `handler`
+// what they give, returning at the end mark. Throws EndOfInput when the file
+// ends first, FileError when it cannot be read on, and NumberError when a
+// message number cannot be read; the fields before stay handled. The fields
+// are handed over in lower case, or as written with TextCase::kAsWritten;
+// marks and numbers are read the same either way.
+void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler,
+                     TextCase text_case = TextCase::kLowered);
+
+// The digits that follow "Message" in the INI key of message `number`: the
+// two characters after the sign position of its STR form, so 100 gives "10".
+std::string MessageKey(double number);
+
+// The command number text of message `number` on the reference sheet: the
+// first three characters of the STR form of its trigger command (64 + n - 1),
+// sign position included, so command 100 shows as " 10".
+std::string SheetCommand(double number);
+
+// The text of a message field as written: from its fourth character on, line
+// ends as blanks.
+std::string MessageText(const std::string& field);
+
+}  // namespace moldux
+
+#endif  // MOLDUX_DEFINITION_QUOTE_FIELDS_H_
