@@ -16,14 +16,17 @@ int RunProgram(const std::vector<std::string>& arguments) {
   moldux::InstallSignalCleanup();
   std::unique_ptr<moldux::ConsoleDevice> console = moldux::MakeSystemConsole();
   // RunMoldux puts the terminal's colours back before an exception leaves it.
+  // What ends the program here (a SOURCE_DATE_EPOCH that the clock refuses)
+  // goes to standard error, as a usage error does; the screens stay on
+  // standard output.
   try {
     std::unique_ptr<moldux::FileSystem> files = moldux::MakeSystemFileSystem();
     std::unique_ptr<moldux::Clock> clock = moldux::MakeSystemClock();
     return moldux::RunMoldux(arguments, *console, *files, *clock, moldux::FindBesideProgram);
   } catch (const std::exception& error) {
-    console->Write(std::string("moldux: ") + error.what() + "\n");
+    console->WriteError(std::string("moldux: ") + error.what() + "\n");
   } catch (...) {
-    console->Write("moldux: unexpected failure\n");
+    console->WriteError("moldux: unexpected failure\n");
   }
   return 1;
 }

@@ -143,7 +143,7 @@ TEST_F(ProgramTest, OptionsAnswerOnTheRightStream) {
 
 // SOURCE_DATE_EPOCH is checked before anything is read or written: a value
 // that is not a whole number of seconds up to the end of the year 9999 ends
-// the program with one line.
+// the program with one line on standard error, as a usage error does.
 TEST_F(ProgramTest, SourceDateEpochOutsideItsRangeIsRefused) {
   const std::string refused =
       "moldux: SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to 253402300799\n";
@@ -167,13 +167,15 @@ TEST_F(ProgramTest, SourceDateEpochOutsideItsRangeIsRefused) {
         RunProgram(folder, "ep.def", "abc\n", std::string("SOURCE_DATE_EPOCH=") + c.value);
     if (*c.banner_moment) {
       EXPECT_EQ(status, 0) << c.value << "\n" << folder.Read("console.out");
+      EXPECT_EQ(folder.Read("errors.out"), "") << c.value;
       EXPECT_NE(folder.Read("ABC!.INI").find(std::string(";            ") + c.banner_moment),
                 std::string::npos)
           << c.value << "\n"
           << folder.Read("ABC!.INI");
     } else {
       EXPECT_EQ(status, 1) << c.value;
-      EXPECT_EQ(folder.Read("console.out"), refused) << c.value;
+      EXPECT_EQ(folder.Read("errors.out"), refused) << c.value;
+      EXPECT_EQ(folder.Read("console.out"), "") << c.value;
       EXPECT_EQ(folder.Files().size(), 5u) << c.value;  // the inputs and the outputs alone
     }
   }
