@@ -6,72 +6,31 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/system.h"
+#include "support/disk_episode.h"
 #include "support/limited_run.h"
 #include "support/memory_file_system.h"
-#include "support/run_once.h"
-#include "support/temp_folder.h"
 
 namespace moldux {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CleanFiles;
+using testing::kGeneratedNames;
+using testing::RunIn;
+using testing::RunOutcome;
 using testing::TempFolder;
+using testing::WriteEpisode;
 
 const std::string kError = " <<< ERROR >>> ";
 
-// Writes every generated file: two maps with quote files, art and a sound.
-void WriteEpisode(const TempFolder& folder) {
-  folder.Write("EP.DEF",
-               "[epi]\r\nfaults\r\n[map]\r\ne1m1 \"one\"\r\ne1m2 \"two\"\r\n"
-               "[art]\r\n000 art1\r\n[snd]\r\n12000 boom\r\n[end]\r\n");
-  folder.Write("E1M1.QUO", "[aut]\r\nsomeone\r\n[quo]\r\n01 first\r\n[end]\r\n");
-  folder.Write("E1M2.QUO", "[quo]\r\n01 second\r\n[end]\r\n");
-  for (const char* name : {"E1M1.MAP", "E1M2.MAP", "ART1.ART"}) folder.Write(name, "x");
-  folder.Write("BOOM.RAW", std::string(3000, '\x80'));
-}
-
-int OpenDescriptors() {
-#ifdef __linux__
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-#else
-  return 0;
-#endif
-}
-
-using testing::RunOutcome;
-
-RunOutcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def") {
-  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
-  const int before = OpenDescriptors();
-  const RunOutcome outcome = testing::RunOnce(*files, {"abc"}, {definition});
-  EXPECT_EQ(OpenDescriptors(), before) << "a file was left open";
-  return outcome;
-}
-
-// The generated files in the order the run creates them.
-const std::vector<std::string> kCreationOrder = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT",
-                                                 "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"};
-
-// The files of a run that nothing disturbed.
-std::map<std::string, std::string> CleanRun() {
-  TempFolder folder;
-  WriteEpisode(folder);
-  EXPECT_EQ(RunIn(folder).status, 0);
-  return folder.Files();
-}
-
 // A folder in the place of each generated file in turn.
 TEST(GeneratedFileFaultTest, FolderUnderAGeneratedNameIsNamedAndEarlierFilesStayComplete) {
-  const auto clean = CleanRun();
-  for (std::size_t k = 0; k < kCreationOrder.size(); ++k) {
-    const std::string& blocked = kCreationOrder[k];
+  const auto clean = CleanFiles();
+  for (std::size_t k = 0; k < kGeneratedNames.size(); ++k) {
+    const std::string& blocked = kGeneratedNames[k];
     SCOPED_TRACE(blocked);
     TempFolder folder;
     WriteEpisode(folder);
@@ -79,8 +38,8 @@ TEST(GeneratedFileFaultTest, FolderUnderAGeneratedNameIsNamedAndEarlierFilesStay
     const RunOutcome outcome = RunIn(folder);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(testing::ErrorMessage(outcome), " Cannot create " + blocked + ".");
-    for (std::size_t i = 0; i < kCreationOrder.size(); ++i) {
-      const std::string& name = kCreationOrder[i];
+    for (std::size_t i = 0; i < kGeneratedNames.size(); ++i) {
+      const std::string& name = kGeneratedNames[i];
       if (i == k) continue;
       if (i > k) {
         EXPECT_FALSE(folder.Has(name)) << name << " should not be written";
@@ -102,7 +61,7 @@ TEST(GeneratedFileFaultTest, FolderUnderAGeneratedNameIsNamedAndEarlierFilesStay
 // new and whole, every other file keeps its earlier content, and no
 // temporary file is left behind.
 TEST(GeneratedFileFaultTest, FailedWriteKeepsTheEarlierFile) {
-  const auto clean = CleanRun();
+  const auto clean = CleanFiles();
   // The order in which the files reach the disk: the reference file is put
   // in place when the run ends.
   const std::vector<std::string> write_order = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC!.INI",
@@ -127,7 +86,9 @@ TEST(GeneratedFileFaultTest, FailedWriteKeepsTheEarlierFile) {
     const bool reference_reached = failing >= 3;  // the sound script was written
     if (failing == write_order.size()) {
       EXPECT_EQ(outcome.status, 0) << outcome.console;
-      EXPECT_EQ(folder.Files(), clean);
+      auto renewed = before;  // the inputs, and every generated file new
+      for (const auto& [name, bytes] : clean) renewed[name] = bytes;
+      EXPECT_EQ(folder.Files(), renewed);
       continue;
     }
     EXPECT_EQ(outcome.status, 1);

@@ -24,63 +24,33 @@
 #endif
 
 #include "output/file_text_output.h"
-#include "platform/system.h"
+#include "support/disk_episode.h"
 #include "support/limited_run.h"
 #include "support/memory_file_system.h"
-#include "support/run_once.h"
-#include "support/temp_folder.h"
 
 namespace moldux {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CleanFiles;
+using testing::kGeneratedNames;
+using testing::RunIn;
 using testing::RunOutcome;
 using testing::TempFolder;
-
-const std::vector<std::string> kGenerated = {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT",
-                                             "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"};
-
-// Every generated file: two maps with quote files, art and a sound. The
-// title tells the runs of two definitions apart.
-void WriteEpisode(const TempFolder& folder, const std::string& definition = "EP.DEF",
-                  const std::string& title = "safety") {
-  folder.Write(definition, "[epi]\r\n" + title +
-                               "\r\n[map]\r\ne1m1 \"one\"\r\ne1m2 \"two\"\r\n"
-                               "[art]\r\n000 art1\r\n[snd]\r\n12000 boom\r\n[end]\r\n");
-  folder.Write("E1M1.QUO", "[aut]\r\nsomeone\r\n[quo]\r\n01 first\r\n[end]\r\n");
-  folder.Write("E1M2.QUO", "[quo]\r\n01 second\r\n[end]\r\n");
-  for (const char* name : {"E1M1.MAP", "E1M2.MAP", "ART1.ART"}) folder.Write(name, "x");
-  folder.Write("BOOM.RAW", std::string(3000, '\x80'));
-}
-
-RunOutcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def") {
-  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
-  return testing::RunOnce(*files, {"abc"}, {definition});
-}
-
-// The generated files of an undisturbed run of `definition`.
-std::map<std::string, std::string> CleanFiles(const std::string& definition = "EP.DEF",
-                                              const std::string& title = "safety") {
-  TempFolder folder;
-  WriteEpisode(folder, definition, title);
-  EXPECT_EQ(RunIn(folder, definition).status, 0);
-  std::map<std::string, std::string> files;
-  for (const std::string& name : kGenerated) files[name] = folder.Read(name);
-  return files;
-}
+using testing::WriteEpisode;
 
 TEST(FileSafetyTest, HardLinkedNameGetsANewFileAndTheOtherNameKeepsItsContent) {
   const auto clean = CleanFiles();
   TempFolder folder;
   WriteEpisode(folder);
-  for (const std::string& name : kGenerated) {
+  for (const std::string& name : kGeneratedNames) {
     folder.Write("keep-" + name, "earlier");
     std::error_code error;
     fs::create_hard_link(folder.Path() / ("keep-" + name), folder.Path() / name, error);
     if (error) GTEST_SKIP() << "no hard links here: " << error.message();
   }
   EXPECT_EQ(RunIn(folder).status, 0);
-  for (const std::string& name : kGenerated) {
+  for (const std::string& name : kGeneratedNames) {
     EXPECT_EQ(folder.Read(name), clean.at(name)) << name;
     EXPECT_EQ(folder.Read("keep-" + name), "earlier") << name;
   }
@@ -176,7 +146,7 @@ TEST(FileSafetyTest, LinkUnderAGeneratedNameIsReplacedNotFollowed) {
     TempFolder folder;
     WriteEpisode(folder);
     std::map<std::string, std::string> link_names;
-    for (const std::string& name : kGenerated) {
+    for (const std::string& name : kGeneratedNames) {
       std::string link = name;
       if (lower_case) {
         for (char& c : link) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -189,14 +159,14 @@ TEST(FileSafetyTest, LinkUnderAGeneratedNameIsReplacedNotFollowed) {
     fs::create_symlink(outside.Path() / "missing", folder.Path() / link_names["ABC!.INI"]);
 
     EXPECT_EQ(RunIn(folder).status, 0);
-    for (const std::string& name : kGenerated) {
+    for (const std::string& name : kGeneratedNames) {
       const fs::path path = folder.Path() / link_names[name];
       EXPECT_FALSE(fs::is_symlink(path)) << name;
       EXPECT_EQ(folder.Read(link_names[name]), clean.at(name)) << name;
       EXPECT_EQ(outside.Read("victim-" + name), "outside") << name;
     }
     EXPECT_FALSE(outside.Has("missing"));
-    EXPECT_EQ(outside.Names().size(), kGenerated.size());
+    EXPECT_EQ(outside.Names().size(), kGeneratedNames.size());
   }
 }
 
@@ -283,7 +253,7 @@ std::map<std::string, std::string> ProgramFiles(const TempFolder& folder,
   const int status = WaitFor(StartProgram(folder, definition));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::map<std::string, std::string> files;
-  for (const std::string& name : kGenerated) files[name] = folder.Read(name);
+  for (const std::string& name : kGeneratedNames) files[name] = folder.Read(name);
   return files;
 }
 
@@ -309,12 +279,12 @@ TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
     const int two_status = WaitFor(two);
     ASSERT_TRUE(WIFEXITED(one_status) && WEXITSTATUS(one_status) == 0);
     ASSERT_TRUE(WIFEXITED(two_status) && WEXITSTATUS(two_status) == 0);
-    for (const std::string& name : kGenerated) {
+    for (const std::string& name : kGeneratedNames) {
       const std::string bytes = folder.Read(name);
       ASSERT_TRUE(bytes == first.at(name) || bytes == second.at(name)) << name << " is mixed";
     }
     std::set<std::string> expected = inputs;
-    expected.insert(kGenerated.begin(), kGenerated.end());
+    expected.insert(kGeneratedNames.begin(), kGeneratedNames.end());
     ASSERT_EQ(folder.Names(), expected);
   }
 }
@@ -340,13 +310,13 @@ TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
       TempFolder folder;
       WriteEpisode(folder);
       folder.Write("E1M2.QUO", quotes);
-      for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
+      for (const std::string& name : kGeneratedNames) folder.Write(name, "earlier " + name);
       const auto inputs = folder.Names();
       const pid_t child = StartProgram(folder, "ep.def");
       usleep(static_cast<useconds_t>(delay_ms) * 1000);
       kill(child, signal_number);
       WaitFor(child);
-      for (const std::string& name : kGenerated) {
+      for (const std::string& name : kGeneratedNames) {
         const std::string bytes = folder.Read(name);
         EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
       }
@@ -371,7 +341,7 @@ TEST(FileSafetyTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     TempFolder folder;
     WriteEpisode(folder);
-    for (const std::string& name : kGenerated) folder.Write(name, "earlier " + name);
+    for (const std::string& name : kGeneratedNames) folder.Write(name, "earlier " + name);
     const auto inputs = folder.Names();
     const int status = WaitFor(StartProgram(folder, "ep.def", [limit] {
       signal(SIGXFSZ, SIG_DFL);
@@ -381,7 +351,7 @@ TEST(FileSafetyTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), limit < largest ? 1 : 0);
     EXPECT_EQ(folder.Names(), inputs);
-    for (const std::string& name : kGenerated) {
+    for (const std::string& name : kGeneratedNames) {
       const std::string bytes = folder.Read(name);
       EXPECT_TRUE(bytes == "earlier " + name || bytes == fresh.at(name)) << name << " is cut";
     }
@@ -406,7 +376,8 @@ TEST(FileSafetyTest, ClosedOutputPipeDoesNotStopTheRun) {
   }));
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  for (const std::string& name : kGenerated) EXPECT_EQ(folder.Read(name), fresh.at(name)) << name;
+  for (const std::string& name : kGeneratedNames)
+    EXPECT_EQ(folder.Read(name), fresh.at(name)) << name;
 }
 
 // A quote file of 200 MB (two million messages) in a 256 MiB address space:
