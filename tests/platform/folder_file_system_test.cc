@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform/system.h"
 #include "support/temp_folder.h"
 
@@ -92,6 +96,25 @@ TEST(FolderFileSystemTest, DeleteIsSilentAndFindsAnyCase) {
   files->Delete("ABC#.TXT");  // already gone: no error
   EXPECT_TRUE(folder.Files().empty());
 }
+
+#ifdef _WIN32
+// A hidden or system file keeps those attributes when replaced, and takes no
+// others with it.
+TEST(FolderFileSystemTest, ReplacedFileKeepsItsHiddenAndSystemAttributes) {
+  testing::TempFolder folder;
+  folder.Write("abc#.bat", "old");
+  const fs::path path = folder.Path() / "abc#.bat";
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), kept | FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), kept));
+  auto files = MakeFolderFileSystem(folder.PathText());
+  auto file = files->CreateForWriting("ABC#.BAT");
+  file->Write("new");
+  file->Commit();
+  EXPECT_EQ(folder.Read("abc#.bat"), "new");
+  EXPECT_EQ(GetFileAttributesW(path.c_str()) & (kept | FILE_ATTRIBUTE_READONLY), kept);
+}
+#endif
 
 }  // namespace
 }  // namespace moldux

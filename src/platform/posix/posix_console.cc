@@ -1,18 +1,16 @@
-// The console of a POSIX process: standard output, error and input as file
-// descriptors 1, 2 and 0. Output is collected and sent in few writes: when 4
-// KiB have collected, when the screen asks for it, and before a line is read
-// or an error written.
+// The standard streams of a POSIX process: file descriptors 1, 2 and 0,
+// under the console of platform/buffered_console.h.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/buffered_console.h"
 #include "platform/piped_line_reader.h"
 #include "platform/system.h"
 
@@ -29,46 +27,17 @@ void WriteAll(int descriptor, std::string_view bytes) {
   }
 }
 
-class PosixConsole : public ConsoleDevice {
+class PosixStreams : public ConsoleStreams {
  public:
-  PosixConsole() {
-    const char* term = std::getenv("TERM");
-    const char* no_colour = std::getenv("NO_COLOR");
-    output_is_terminal_ = isatty(1) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
-    colour_disabled_ = no_colour != nullptr && no_colour[0] != '\0';
-    input_is_terminal_ = isatty(0) == 1;
-  }
-  ~PosixConsole() override { Flush(); }
-
-  bool OutputIsTerminal() const override { return output_is_terminal_; }
-  bool ColourDisabled() const override { return colour_disabled_; }
-  bool InputIsTerminal() const override { return input_is_terminal_; }
-
-  void Write(std::string_view bytes) override {
-    pending_.append(bytes);
-    if (pending_.size() >= 4096) Flush();
-  }
-
-  void WriteError(std::string_view bytes) override {
-    Flush();
-    WriteAll(2, bytes);
-  }
-
-  void Flush() override {
-    WriteAll(1, pending_);
-    pending_.clear();
-  }
-
+  bool OutputTakesEscapes() override { return isatty(1) == 1; }
+  bool InputIsTerminal() override { return isatty(0) == 1; }
+  void WriteOutput(std::string_view bytes) override { WriteAll(1, bytes); }
+  void WriteError(std::string_view bytes) override { WriteAll(2, bytes); }
   std::optional<std::string> ReadLine(std::size_t max_length) override {
-    Flush();
     return input_.ReadLine(max_length);
   }
 
  private:
-  bool output_is_terminal_ = false;
-  bool colour_disabled_ = false;
-  bool input_is_terminal_ = false;
-  std::string pending_;
   PipedLineReader input_{[](char* buffer, std::size_t size) -> std::size_t {
     for (;;) {
       ssize_t got = read(0, buffer, size);
@@ -81,7 +50,9 @@ class PosixConsole : public ConsoleDevice {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<PosixConsole>(); }
+std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
+  return MakeBufferedConsole(std::make_unique<PosixStreams>());
+}
 
 // A closed output pipe and a file-size limit would otherwise end the process
 // at once (SIGPIPE, SIGXFSZ), in the middle of a file and with its temporary

@@ -8,15 +8,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/signal_cleanup.h"
+#include "platform/new_version_file.h"
 #include "platform/system.h"
-#include "platform/temporary_name.h"
 
 namespace moldux {
 
@@ -93,65 +93,74 @@ class PosixInputFile : public InputFile {
   std::string name_;
 };
 
-// A new version of a file in its temporary file `temporary_path`, put in
-// place of `final_path` by rename, which replaces the directory entry (a
-// link stays untouched where it points) in one step. Until then a signal
-// that ends the process removes the temporary file.
-class PosixOutputFile : public OutputFile {
+// The POSIX calls of a new version (platform/new_version_file.h). The
+// rename replaces the directory entry, so a link under the final name stays
+// untouched where it points.
+class PosixFilePrimitives : public FilePrimitives {
  public:
-  // `cleanup_slot` holds `temporary_path` for the signal clean-up.
-  PosixOutputFile(int descriptor, std::string name, std::string temporary_path,
-                  std::string final_path, int cleanup_slot)
-      : descriptor_(descriptor),
-        name_(std::move(name)),
-        temporary_path_(std::move(temporary_path)),
-        final_path_(std::move(final_path)),
-        cleanup_slot_(cleanup_slot) {}
-
-  ~PosixOutputFile() override {
-    if (descriptor_ >= 0) close(descriptor_);
-    if (!committed_) unlink(temporary_path_.c_str());
-    ReleaseSignalCleanupPath(cleanup_slot_);
+  Target Inspect(const std::string& path) override {
+    Target target;
+    const std::size_t slash = path.rfind('/');
+    target.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    target.base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Only what is under the name itself counts: a link is replaced, never
+    // followed. A regular file passes its permissions on, as an editor's
+    // save keeps them.
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) throw Failure(SystemReason(EISDIR));
+      if (S_ISREG(info.st_mode)) {
+        target.takes_over = true;
+        target.taken_over = info.st_mode & 0777;
+      }
+    }
+    return target;
   }
 
-  void Write(std::string_view bytes) override { WriteAll(bytes, nullptr); }
-
-  void Rewrite(std::uint64_t offset, std::string_view bytes) override { WriteAll(bytes, &offset); }
-
-  void Commit() override {
-    int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (close(descriptor) != 0) Fail(errno);
-    if (rename(temporary_path_.c_str(), final_path_.c_str()) != 0) Fail(errno);
-    committed_ = true;
-    ReleaseSignalCleanupPath(cleanup_slot_);
-    cleanup_slot_ = -1;
+  void HoldingEndingSignals(const std::function<void()>& step) override {
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    try {
+      step();
+    } catch (...) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      throw;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
   }
 
- private:
-  // Writes all of `bytes` at the end, or at `*offset` when given.
-  void WriteAll(std::string_view bytes, std::uint64_t* offset) {
-    while (!bytes.empty()) {
+  Handle CreateExclusive(const std::string& path, const Target& target) override {
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      const int error = errno;
+      throw Failure(SystemReason(error), error == EEXIST);
+    }
+    if (target.takes_over) fchmod(descriptor, static_cast<mode_t>(target.taken_over));
+    return descriptor;
+  }
+
+  std::size_t WriteAt(Handle file, std::uint64_t offset, std::string_view bytes) override {
+    for (;;) {
       ssize_t put =
-          offset ? pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(*offset))
-                 : write(descriptor_, bytes.data(), bytes.size());
+          pwrite(static_cast<int>(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (put > 0) return static_cast<std::size_t>(put);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-      if (offset) *offset += static_cast<std::uint64_t>(put);
+      throw Failure(SystemReason(put < 0 ? errno : ENOSPC));
     }
   }
 
-  [[noreturn]] void Fail(int error) {
-    throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
+  void Close(Handle file) override {
+    if (close(static_cast<int>(file)) != 0) throw Failure(SystemReason(errno));
   }
 
-  int descriptor_;
-  std::string name_;
-  std::string temporary_path_;
-  std::string final_path_;
-  int cleanup_slot_;
-  bool committed_ = false;
+  void RenameOver(const std::string& from, const std::string& to) override {
+    if (rename(from.c_str(), to.c_str()) != 0) throw Failure(SystemReason(errno));
+  }
+
+  void Remove(const std::string& path) noexcept override { unlink(path.c_str()); }
+
+  std::uint64_t ProcessNumber() override { return static_cast<std::uint64_t>(getpid()); }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -173,50 +182,10 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
-    const std::string final_path = Resolve(name);
-    // Only what is under the name itself counts: a link is replaced, never
-    // followed. A regular file passes its permissions on, as an editor's
-    // save keeps them.
-    std::optional<mode_t> earlier_mode;
-    struct stat info;
-    if (lstat(final_path.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) {
-        throw FileError(FileError::Operation::kCreate, name, SystemReason(EISDIR));
-      }
-      if (S_ISREG(info.st_mode)) earlier_mode = info.st_mode & 0777;
-    }
-    const std::size_t slash = final_path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
-    for (int attempt = 0;; ++attempt) {
-      std::string temporary_path =
-          folder + TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(getpid())));
-      // Signals wait while the file is created and registered for the
-      // clean-up: a run ended in between would leave it behind, and a name
-      // registered before it turned out to exist is another run's file.
-      sigset_t all, previous;
-      sigfillset(&all);
-      sigprocmask(SIG_BLOCK, &all, &previous);
-      int descriptor =
-          open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      const int error = errno;
-      const int slot = descriptor >= 0 ? RegisterSignalCleanupPath(temporary_path) : -1;
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
-      if (descriptor < 0) {
-        if (error == EEXIST && attempt < 100) continue;
-        throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
-      }
-      if (earlier_mode) fchmod(descriptor, *earlier_mode);
-      try {
-        return std::make_unique<PosixOutputFile>(descriptor, name, temporary_path, final_path,
-                                                 slot);
-      } catch (...) {  // out of memory: the file must not stay behind
-        close(descriptor);
-        unlink(temporary_path.c_str());
-        ReleaseSignalCleanupPath(slot);
-        throw;
-      }
-    }
+    // The calls hold no state, so one set serves every file, however long
+    // it outlives this object.
+    static PosixFilePrimitives primitives;
+    return StartNewVersion(primitives, name, Resolve(name));
   }
 
   void Delete(const std::string& name) override { unlink(Resolve(name).c_str()); }

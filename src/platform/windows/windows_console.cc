@@ -1,22 +1,21 @@
-// The console of a Windows process: the standard output and input handles.
-// Output is collected and sent in few writes (at 4 KiB, when the screen asks
-// for it, and before a line is read), as raw bytes, so a pipe or file
-// receives exactly what the program wrote. On a console window, escape
-// sequences are understood once virtual-terminal processing is on; where it
-// cannot be turned on, the console counts as plain text.
+// The standard streams of a Windows process, under the console of
+// platform/buffered_console.h: the standard handles, written as raw bytes,
+// so a pipe or file receives exactly what the program wrote. On a console
+// window, escape sequences are understood once virtual-terminal processing
+// is on; where it cannot be turned on, the console counts as plain text.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/buffered_console.h"
 #include "platform/piped_line_reader.h"
 #include "platform/system.h"
 #include "platform/windows/console_settings.h"
@@ -72,52 +71,15 @@ void WriteAll(HANDLE handle, std::string_view bytes) {
   }
 }
 
-class WindowsConsole : public ConsoleDevice {
+class WindowsStreams : public ConsoleStreams {
  public:
-  WindowsConsole()
-      : output_(GetStdHandle(STD_OUTPUT_HANDLE)), input_(GetStdHandle(STD_INPUT_HANDLE)) {
-    const char* term = std::getenv("TERM");
-    const char* no_colour = std::getenv("NO_COLOR");
-    bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-    output_is_terminal_ = !dumb && EnableEscapes();
-    colour_disabled_ = no_colour != nullptr && no_colour[0] != '\0';
-    input_is_terminal_ = IsConsole(input_);
-  }
-  ~WindowsConsole() override { Flush(); }
+  WindowsStreams()
+      : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        input_(GetStdHandle(STD_INPUT_HANDLE)),
+        input_is_console_(IsConsole(input_)) {}
 
-  bool OutputIsTerminal() const override { return output_is_terminal_; }
-  bool ColourDisabled() const override { return colour_disabled_; }
-  bool InputIsTerminal() const override { return input_is_terminal_; }
-
-  void Write(std::string_view bytes) override {
-    pending_.append(bytes);
-    if (pending_.size() >= 4096) Flush();
-  }
-
-  void WriteError(std::string_view bytes) override {
-    Flush();
-    WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes);
-  }
-
-  void Flush() override {
-    WriteAll(output_, pending_);
-    pending_.clear();
-  }
-
-  std::optional<std::string> ReadLine(std::size_t max_length) override {
-    Flush();
-    if (!input_is_terminal_) return piped_.ReadLine(max_length);
-    std::optional<std::string> line = ReadConsoleLine();
-    if (!line) return std::nullopt;
-    // A CR before the LF belongs to the line end.
-    if (!line->empty() && line->back() == '\r') line->pop_back();
-    if (line->size() > max_length) line->resize(max_length);
-    return line;
-  }
-
- private:
   // Turns on escape sequences when standard output is a console window.
-  bool EnableEscapes() {
+  bool OutputTakesEscapes() override {
     DWORD mode = 0;
     if (output_ == nullptr || output_ == INVALID_HANDLE_VALUE) return false;
     if (!GetConsoleMode(output_, &mode)) return false;
@@ -130,6 +92,24 @@ class WindowsConsole : public ConsoleDevice {
     return GetConsoleMode(output_, &now) && (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
 
+  bool InputIsTerminal() override { return input_is_console_; }
+
+  void WriteOutput(std::string_view bytes) override { WriteAll(output_, bytes); }
+  void WriteError(std::string_view bytes) override {
+    WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes);
+  }
+
+  std::optional<std::string> ReadLine(std::size_t max_length) override {
+    if (!input_is_console_) return piped_.ReadLine(max_length);
+    std::optional<std::string> line = ReadConsoleLine();
+    if (!line) return std::nullopt;
+    // A CR before the LF belongs to the line end.
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    if (line->size() > max_length) line->resize(max_length);
+    return line;
+  }
+
+ private:
   // One line typed at the console, with the console's own line editing,
   // up to and without its LF. Ctrl-Z at the start of a line ends the input.
   std::optional<std::string> ReadConsoleLine() {
@@ -154,10 +134,7 @@ class WindowsConsole : public ConsoleDevice {
 
   HANDLE output_;
   HANDLE input_;
-  bool output_is_terminal_ = false;
-  bool colour_disabled_ = false;
-  bool input_is_terminal_ = false;
-  std::string pending_;
+  bool input_is_console_;
   PipedLineReader piped_{[this](char* buffer, std::size_t size) -> std::size_t {
     DWORD got = 0;
     if (ReadFile(input_, buffer, static_cast<DWORD>(size), &got, nullptr)) return got;
@@ -177,7 +154,9 @@ void windows::RestoreConsoleSettings() {
   if (saved.output_code_page != 0) SetConsoleOutputCP(saved.output_code_page);
 }
 
-std::unique_ptr<ConsoleDevice> MakeSystemConsole() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
+  return MakeBufferedConsole(std::make_unique<WindowsStreams>());
+}
 
 void PreparePlatform() {
   // Bytes written through the C runtime reach pipes and files unchanged.

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/signal_cleanup.h"
+#include "platform/new_version_file.h"
 #include "platform/system.h"
-#include "platform/temporary_name.h"
 #include "platform/windows/windows_text.h"
 
 namespace moldux {
@@ -64,80 +64,86 @@ class WindowsInputFile : public InputFile {
   std::string name_;
 };
 
-// A new version of a file in its temporary file, put in place of the final
-// name by MoveFileExW, which replaces the directory entry (a link included)
-// rather than writing through it. Until then a console event that ends the
-// process removes the temporary file.
-class WindowsOutputFile : public OutputFile {
+// The Windows calls of a new version (platform/new_version_file.h). Paths
+// arrive in UTF-8 and go to the wide functions.
+class WindowsFilePrimitives : public FilePrimitives {
  public:
-  // `cleanup_slot` holds `temporary_path` for the console event clean-up.
-  WindowsOutputFile(HANDLE handle, std::string name, std::wstring temporary_path,
-                    std::wstring final_path, int cleanup_slot)
-      : handle_(handle),
-        name_(std::move(name)),
-        temporary_path_(std::move(temporary_path)),
-        final_path_(std::move(final_path)),
-        cleanup_slot_(cleanup_slot) {}
-
-  ~WindowsOutputFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    if (!committed_) DeleteFileW(temporary_path_.c_str());
-    ReleaseSignalCleanupPath(cleanup_slot_);
-  }
-
-  void Write(std::string_view bytes) override { WriteAll(bytes, nullptr); }
-
-  void Rewrite(std::uint64_t offset, std::string_view bytes) override {
-    WriteAll(bytes, &offset);
-    // A positioned write moves the file pointer of a synchronous handle;
-    // appends go on at the end.
-    LARGE_INTEGER zero{};
-    if (!SetFilePointerEx(handle_, zero, nullptr, FILE_END)) Fail(GetLastError());
-  }
-
-  void Commit() override {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) Fail(GetLastError());
-    if (!MoveFileExW(temporary_path_.c_str(), final_path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      Fail(GetLastError());
-    }
-    committed_ = true;
-    ReleaseSignalCleanupPath(cleanup_slot_);
-    cleanup_slot_ = -1;
-  }
-
- private:
-  // Writes all of `bytes` at the file pointer, or at `*offset` when given.
-  void WriteAll(std::string_view bytes, std::uint64_t* offset) {
-    while (!bytes.empty()) {
-      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-      OVERLAPPED at{};
-      if (offset) {
-        at.Offset = static_cast<DWORD>(*offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+  // An existing entry under any letter case gives the final name its
+  // spelling (a rename would otherwise give it the spelling asked for), and
+  // a hidden or system file passes those attributes on. A folder stays an
+  // error; a link is replaced, not followed.
+  Target Inspect(const std::string& path) override {
+    std::filesystem::path final_path(windows::ToWide(path));
+    std::wstring base = final_path.filename().wstring();
+    Target target;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(final_path.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      FindClose(search);
+      const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
+        throw Failure("not a file");
       }
-      DWORD put = 0;
-      if (!WriteFile(handle_, bytes.data(), chunk, &put, offset ? &at : nullptr) || put == 0) {
-        DWORD error =
-            put == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
-        Fail(error);
+      base = found.cFileName;
+      const DWORD kept = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+      if (!link && kept != 0) {
+        target.takes_over = true;
+        target.taken_over = kept;
       }
-      bytes.remove_prefix(put);
-      if (offset) *offset += put;
+    }
+    target.folder = windows::ToUtf8(final_path.remove_filename().wstring());
+    target.base = windows::ToUtf8(base);
+    return target;
+  }
+
+  // The console handler runs on a thread of its own: nothing to hold.
+  void HoldingEndingSignals(const std::function<void()>& step) override { step(); }
+
+  // CREATE_NEW: only a name that does not exist yet, link or not. Shared for
+  // deletion, so that the console handler can remove it while open.
+  Handle CreateExclusive(const std::string& path, const Target& target) override {
+    HANDLE handle = CreateFileW(
+        windows::ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        CREATE_NEW, target.takes_over ? target.taken_over : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      throw Failure(SystemReason(error),
+                    error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+    }
+    return reinterpret_cast<Handle>(handle);
+  }
+
+  std::size_t WriteAt(Handle file, std::uint64_t offset, std::string_view bytes) override {
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD put = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(file), bytes.data(), chunk, &put, &at) || put == 0) {
+      const DWORD error = GetLastError();
+      throw Failure(SystemReason(put == 0 && error == ERROR_SUCCESS ? ERROR_DISK_FULL : error));
+    }
+    return put;
+  }
+
+  void Close(Handle file) override {
+    if (!CloseHandle(reinterpret_cast<HANDLE>(file))) throw Failure(SystemReason(GetLastError()));
+  }
+
+  void RenameOver(const std::string& from, const std::string& to) override {
+    if (!MoveFileExW(windows::ToWide(from).c_str(), windows::ToWide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
+      throw Failure(SystemReason(GetLastError()));
     }
   }
 
-  [[noreturn]] void Fail(DWORD error) {
-    throw FileError(FileError::Operation::kWrite, name_, SystemReason(error));
+  void Remove(const std::string& path) noexcept override {
+    DeleteFileW(windows::ToWide(path).c_str());
   }
 
-  HANDLE handle_;
-  std::string name_;
-  std::wstring temporary_path_;
-  std::wstring final_path_;
-  int cleanup_slot_;
-  bool committed_ = false;
+  std::uint64_t ProcessNumber() override {
+    return static_cast<std::uint64_t>(GetCurrentProcessId());
+  }
 };
 
 class WindowsFileSystem : public FileSystem {
@@ -153,55 +159,10 @@ class WindowsFileSystem : public FileSystem {
     if (!AcceptableName(name)) {
       throw FileError(FileError::Operation::kCreate, name, SystemReason(ERROR_INVALID_NAME));
     }
-    std::filesystem::path final_path(Resolve(name));
-    // An existing entry under any letter case gives the final name its
-    // spelling (a rename would otherwise give it the spelling asked for), and
-    // a hidden or system file passes those attributes on. A folder stays an
-    // error; a link is replaced, not followed.
-    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(final_path.c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      FindClose(search);
-      const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
-        throw FileError(FileError::Operation::kCreate, name, "not a file");
-      }
-      final_path.replace_filename(found.cFileName);
-      const DWORD kept = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-      if (!link && kept != 0) attributes = kept;
-    }
-    const std::string base = windows::ToUtf8(final_path.filename().wstring());
-    for (int attempt = 0;; ++attempt) {
-      std::filesystem::path temporary_path = final_path;
-      temporary_path.replace_filename(windows::ToWide(
-          TemporaryName(base, TemporarySeed(static_cast<std::uint64_t>(GetCurrentProcessId())))));
-      // CREATE_NEW: only a name that does not exist yet, link or not. Shared
-      // for deletion, so that the console handler can remove it while open.
-      // The console handler runs on a thread of its own, so the name is
-      // registered before the file exists, and released again when another
-      // file has it.
-      const int slot = RegisterSignalCleanupPath(windows::ToUtf8(temporary_path.wstring()));
-      HANDLE handle =
-          CreateFileW(temporary_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                      nullptr, CREATE_NEW, attributes, nullptr);
-      if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        ReleaseSignalCleanupPath(slot);
-        if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 100)
-          continue;
-        throw FileError(FileError::Operation::kCreate, name, SystemReason(error));
-      }
-      try {
-        return std::make_unique<WindowsOutputFile>(handle, name, temporary_path.wstring(),
-                                                   final_path.wstring(), slot);
-      } catch (...) {  // out of memory: the file must not stay behind
-        CloseHandle(handle);
-        DeleteFileW(temporary_path.c_str());
-        ReleaseSignalCleanupPath(slot);
-        throw;
-      }
-    }
+    // The calls hold no state, so one set serves every file, however long
+    // it outlives this object.
+    static WindowsFilePrimitives primitives;
+    return StartNewVersion(primitives, name, windows::ToUtf8(Resolve(name)));
   }
 
   void Delete(const std::string& name) override {
