@@ -78,7 +78,7 @@ zip_peak_kib=$( { echo MAX | /usr/bin/time -f %M "$moldux" --zip MAX.DEF >/dev/n
 zip_bytes=$(wc -c <MAX!.ZIP)
 rm -f MAX!.ZIP
 
-echo MAX | strace -f -y -e trace=write,rename -o writes.log "$moldux" MAX.DEF >/dev/null
+echo MAX | strace -f -y -e trace=write,pwrite64,rename -o writes.log "$moldux" MAX.DEF >/dev/null
 echo MAX | strace -f -c -o syscalls.log "$moldux" MAX.DEF >/dev/null
 strace -f -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat -o check.log \
   "$moldux" --check MAX.DEF >/dev/null || true
@@ -97,16 +97,17 @@ printf 'moldux --zip:    %8.2f ms (mean of %d)\n' "$(echo "$zip_time * 1000" | b
 printf 'gzip -6 -c:      %8.2f ms\n' "$(echo "$gzip_time * 1000" | bc -l)"
 printf 'ratio:           %8.2f (limit 1.5)\n' "$zip_ratio"
 printf 'peak memory:     %8d KiB\n' "$zip_peak_kib"
-# A file's writes go to its temporary file, ".NAME.xxxxxxxx" beside it.
+# A file's writes (write, or pwrite64 at an offset) go to its temporary
+# file, ".NAME.xxxxxxxx" beside it.
 final_name() { sed "s|$work/||; s|^\.\(.*\)\.[a-z0-9]\{8\}$|\1|"; }
 echo "writes per file:"
-grep -o 'write([0-9]*<[^>]*>' writes.log | sed 's/write([0-9]*<//; s/>$//' | final_name |
+grep -o 'write\(64\)\?([0-9]*<[^>]*>' writes.log | sed 's/write\(64\)\?([0-9]*<//; s/>$//' | final_name |
   sort | uniq -c
 echo "system calls (strace -c):"
 cat syscalls.log
 
-bad=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -v '<pipe\|<socket\|/dev/' |
-  sed 's/write([0-9]*<//; s/>$//' | final_name | sort | uniq -c | awk '$1 != 1' || true)
+bad=$(grep -o 'write\(64\)\?([0-9]*<[^>]*>' writes.log | grep -v '<pipe\|<socket\|/dev/' |
+  sed 's/write\(64\)\?([0-9]*<//; s/>$//' | final_name | sort | uniq -c | awk '$1 != 1' || true)
 if [ -n "$bad" ]; then
   echo "FAIL: a generated file took more than one write:" >&2
   echo "$bad" >&2
@@ -120,7 +121,7 @@ if [ "$(echo "$check_ratio > 2" | bc -l)" = 1 ]; then
   echo "FAIL: --check took more than twice as long as the run" >&2
   exit 1
 fi
-generated=$(grep -o 'write([0-9]*<[^>]*>' writes.log | grep -c '/\.MAX' || true)
+generated=$(grep -o 'write\(64\)\?([0-9]*<[^>]*>' writes.log | grep -c '/\.MAX' || true)
 renamed=$(grep -c 'rename("\.MAX[^"]*", "MAX[^"]*") = 0' writes.log || true)
 echo "generated files written: $generated, each with one write; renamed into place: $renamed"
 if [ "$renamed" != "$generated" ]; then
