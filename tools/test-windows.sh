@@ -57,10 +57,12 @@ wineserver -p </dev/null >/dev/null 2>&1
 "$wine" wineboot.exe -i </dev/null >/dev/null 2>&1
 
 echo "== cross build for Windows in $build"
-# -O2 rather than Release's -O3: GCC 12 warns falsely (-Wrestrict) about
-# string concatenation at -O3, and warnings are errors here.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DMOLDUX_WERROR=ON \
+# A release build as the README's own (-O3), so the tests run the very
+# program that the zip holds; CMakeLists.txt turns off GCC 12's false
+# -Wrestrict warning at -O3, which -Werror would otherwise make fatal.
+# -U drops the -O2 flags that a build folder of earlier versions of this
+# script keeps in its cache.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -UCMAKE_CXX_FLAGS_RELEASE -DMOLDUX_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
 cmake --build "$build" -j"$jobs"
@@ -105,7 +107,7 @@ echo "== write faults under a file-size limit, links and a FIFO, under Wine"
 python3 "$root/tests/windows/write_faults.py" "$wine" "$build/moldux.exe"
 
 echo "== demo episode: Windows build against Linux build (SOURCE_DATE_EPOCH=0)"
-cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE=Release -UCMAKE_CXX_FLAGS_RELEASE \
   -DMOLDUX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$reference" -j"$jobs" --target moldux >/dev/null
 # A sound of 1 MB of noise, for an archive whose members span the writer's blocks.
