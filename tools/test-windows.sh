@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds MOLDUX for 64-bit Windows with MinGW-w64, runs the whole test
 # suite under Wine, checks that the demo episode compiled by moldux.exe gives
-# the same files, byte for byte, as the Linux build (with and without --zip,
-# so the episode archives too), and makes and checks the release zip.
+# the same files, byte for byte, as the Linux build (with and without --zip
+# and --ports-zip, so both archives too), and makes and checks the release
+# zip.
 # Headless: Wine gets a fresh prefix in a temporary folder and no display.
 # Installs what a fresh machine lacks from Debian's packages.
 #
@@ -119,14 +120,16 @@ run_demo() {  # run_demo FOLDER VARIANT PROGRAM... : compiles the demo in FOLDER
   cp -R "$root/examples/demo" "$folder"
   case $variant in
     zip) options=(--zip) ;;
-    zip-large) options=(--zip) && cp "$scratch/noise.raw" "$folder/HOWL.RAW" ;;
+    zip-large) options=(--zip --ports-zip) && cp "$scratch/noise.raw" "$folder/HOWL.RAW" ;;
+    # The demo's first map plays the song CRYPT: a stand-in for it goes in.
+    ports-zip) options=(--ports-zip) && printf 'MThd stand-in\r\n' >"$folder/crypt.mid" ;;
   esac
   (cd "$folder" && printf 'DEMO\n' | SOURCE_DATE_EPOCH=0 "$@" "${options[@]}" demo.def \
     >"$folder.log")
 }
-# Without options, with --zip (the archives compared byte for byte), and with
-# --zip over a large member.
-for variant in plain zip zip-large; do
+# Without options, with --zip and with --ports-zip (the archives compared byte
+# for byte), and with both over a large member.
+for variant in plain zip ports-zip zip-large; do
   run_demo "$scratch/linux-$variant" "$variant" "$reference/moldux"
   run_demo "$scratch/windows-$variant" "$variant" "$wine" "$build/moldux.exe"
   if ! diff -r "$scratch/linux-$variant" "$scratch/windows-$variant"; then
@@ -140,10 +143,12 @@ for variant in plain zip zip-large; do
   fi
   echo "identical ($variant): $(cd "$scratch/windows-$variant" && find . -type f | sort | tr '\n' ' ')"
 done
-if [ ! -s "$scratch/windows-zip/DEMO!.ZIP" ] || [ ! -s "$scratch/windows-zip-large/DEMO!.ZIP" ]; then
-  echo "the runs with --zip wrote no archive" >&2
-  exit 1
-fi
+for archive in zip/DEMO!.ZIP zip-large/DEMO!.ZIP ports-zip/DEMO@.ZIP zip-large/DEMO@.ZIP; do
+  if [ ! -s "$scratch/windows-$archive" ]; then
+    echo "the run with ${archive%%/*} wrote no ${archive#*/}" >&2
+    exit 1
+  fi
+done
 
 echo "== release package"
 if [ ! -f "$build/CPackConfig.cmake" ]; then

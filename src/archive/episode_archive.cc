@@ -25,12 +25,16 @@ void WriteEpisodeArchive(const EpisodeDefinition& definition, const OutputNames&
                          FileSystem& files, Clock& clock) {
   const DosTimestamp stamp = DosTimestampOf(clock.Now());
   std::unique_ptr<OutputFile> file = files.CreateForWriting(names.archive_name);
-  ZipWriter zip(*file, stamp);
-  for (const std::string& name : EpisodeArchiveMembers(definition, names)) {
-    std::unique_ptr<InputFile> input = files.OpenForReading(name);
-    zip.Add(name, *input);
+  try {
+    ZipWriter zip(*file, stamp);
+    for (const std::string& name : EpisodeArchiveMembers(definition, names)) {
+      std::unique_ptr<InputFile> input = files.OpenForReading(name);
+      zip.Add(name, *input);
+    }
+    zip.Finish();
+  } catch (const ArchiveTooLarge& error) {
+    throw ArchiveTooLarge(error.member(), names.archive_name);
   }
-  zip.Finish();
   file->Commit();
 }
 

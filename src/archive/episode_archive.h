@@ -25,7 +25,8 @@ std::vector<std::string> EpisodeArchiveMembers(const EpisodeDefinition& definiti
 // folder as it is now, each stamped with the clock's reading. The archive
 // takes its name only when complete; on any failure an earlier archive stays
 // as it was. Throws FileError naming the file that could not be opened, read
-// or written, and ArchiveTooLarge when the archive would not fit a ZIP file.
+// or written, and ArchiveTooLarge (naming the archive) when the archive would
+// not fit a ZIP file.
 void WriteEpisodeArchive(const EpisodeDefinition& definition, const OutputNames& names,
                          FileSystem& files, Clock& clock);
 

@@ -36,6 +36,23 @@ void Put32(std::string& out, std::uint64_t value) {
   Put16(out, static_cast<std::uint32_t>((value >> 16) & 0xFFFF));
 }
 
+// The bytes of a member made in memory, read as a file would be.
+class BytesInput : public InputFile {
+ public:
+  explicit BytesInput(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size());
+    if (count == 0) return 0;  // an empty view may have no data at all
+    std::memcpy(buffer, bytes_.data(), count);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+  std::uint64_t Length() override { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+};
+
 }  // namespace
 
 DosTimestamp DosTimestampOf(const ClockReading& reading) {
@@ -121,6 +138,11 @@ void ZipWriter::Add(const std::string& name, InputFile& input) {
     Patch(member.header_offset + kLocalCrcOffset, fields);
   }
   members_.push_back(std::move(member));
+}
+
+void ZipWriter::Add(const std::string& name, std::string_view bytes) {
+  BytesInput input(bytes);
+  Add(name, input);
 }
 
 void ZipWriter::Finish() {

@@ -32,15 +32,21 @@ struct DosTimestamp {
 DosTimestamp DosTimestampOf(const ClockReading& reading);
 
 // The archive would not fit the 32-bit fields of a ZIP file. `member` is the
-// member that made it too large; empty for the central directory.
+// member that made it too large; empty for the central directory. `archive`
+// is the archive's file name, filled in by whoever names the file (ZipWriter
+// does not know it); empty until then.
 class ArchiveTooLarge : public std::runtime_error {
  public:
-  explicit ArchiveTooLarge(std::string member)
-      : std::runtime_error("archive too large at " + member), member_(std::move(member)) {}
+  explicit ArchiveTooLarge(std::string member, std::string archive = "")
+      : std::runtime_error("archive too large at " + member),
+        member_(std::move(member)),
+        archive_(std::move(archive)) {}
   const std::string& member() const { return member_; }
+  const std::string& archive() const { return archive_; }
 
  private:
   std::string member_;
+  std::string archive_;
 };
 
 class ZipWriter {
@@ -63,6 +69,10 @@ class ZipWriter {
   // fails and ArchiveTooLarge when the member or the archive passes the
   // limit; the archive is then unusable.
   void Add(const std::string& name, InputFile& input);
+
+  // Adds a member named `name` holding `bytes`, a file made in memory.
+  // Throws like Add.
+  void Add(const std::string& name, std::string_view bytes);
 
   // Writes the central directory and its end record and hands every byte to
   // the file; committing it is the caller's. Call it once, after the last

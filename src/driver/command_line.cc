@@ -50,6 +50,8 @@ constexpr Option kOptions[] = {
      [](CommandLine& line, const std::string&) { line.check = true; }},
     {"", "--zip", "", "also write NAME!.ZIP, the episode zipped",
      [](CommandLine& line, const std::string&) { line.write_archive = true; }},
+    {"", "--ports-zip", "", "also write NAME@.ZIP, the episode for the game ports",
+     [](CommandLine& line, const std::string&) { line.write_ports_archive = true; }},
 };
 
 constexpr std::string_view kEndOfOptions = "--";
@@ -122,6 +124,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   // A check writes nothing, so there would be nothing to pack.
   if (line.check && line.write_archive) throw UsageError("--zip cannot be used with --check");
+  if (line.check && line.write_ports_archive) {
+    throw UsageError("--ports-zip cannot be used with --check");
+  }
   return line;
 }
 

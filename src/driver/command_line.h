@@ -36,6 +36,8 @@ struct CommandLine {
   TextCase text_case = TextCase::kLowered;
   // --zip: write the episode archive too.
   bool write_archive = false;
+  // --ports-zip: write the archive for the game ports too.
+  bool write_ports_archive = false;
 };
 
 // A command line that cannot be run. The message names the option and the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/episode_archive.h"
+#include "archive/ports_archive.h"
 #include "archive/zip_archive.h"
 #include "base/run_failure.h"
 #include "console/console_output.h"
@@ -123,6 +124,8 @@ class RunDriver {
     console_.Flush();  // shown while the files are read and written
     ReadDefinitionFile(state);
     CheckAssets(state.definition, files_);
+    // Before anything is written, as a fault of the definition would be.
+    if (command_line_.write_ports_archive) CheckPortsSoundNumbers(state.definition);
     state.names = DeriveOutputNames(state.project_name);
     state.project_name = state.names->project_name;
     try {
@@ -130,7 +133,7 @@ class RunDriver {
     } catch (const FileError& error) {
       throw RunFailure(FileFailureMessage(error));
     } catch (const ArchiveTooLarge& error) {
-      const std::string& archive = state.names->archive_name;
+      const std::string& archive = error.archive();
       throw RunFailure(error.member().empty()
                            ? " " + archive + " would be larger than a ZIP file can be (4 GiB)."
                            : " Cannot zip " + error.member() + ": " + archive +
@@ -171,7 +174,9 @@ class RunDriver {
                     command_line_.text_case);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
     if (command_line_.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
-    SummaryScreen(console_, definition, state.quote_files, names, command_line_.write_archive);
+    if (command_line_.write_ports_archive) WritePortsArchive(definition, names, files_, clock_);
+    SummaryScreen(console_, definition, state.quote_files, names, command_line_.write_archive,
+                  command_line_.write_ports_archive);
     console_.Flush();
     WriteZipScript(definition, names, files_);
   }

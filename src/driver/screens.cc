@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "archive/ports_archive.h"
+
 namespace moldux {
 
 namespace {
@@ -9,6 +11,16 @@ namespace {
 void CountLine(ConsoleOutput& console, std::string_view label, double count) {
   console.WriteText(label);
   console.PrintNumber(count, NumberKind::kSingle);
+  console.EndLine();
+}
+
+// An archive's line: its name in yellow, what it is in light grey.
+void ArchiveLine(ConsoleOutput& console, const std::string& name, std::string_view description) {
+  console.SetColours(kYellow, kBlack);
+  console.WriteText("     ");
+  console.WriteText(name);
+  console.SetColours(kLightGrey, kBlack);
+  console.WriteText(description);
   console.EndLine();
 }
 
@@ -68,7 +80,7 @@ void UsageScreen(ConsoleOutput& console) {
 }
 
 void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition, int quote_files,
-                   const OutputNames& names, bool archived) {
+                   const OutputNames& names, bool archived, bool ports_archived) {
   TitleBar(console);
   console.WriteLine("  Files processed:");
   console.EndLine();
@@ -97,13 +109,9 @@ void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition, 
   console.SetColours(kLightGrey, kBlack);
   console.WriteText(" <-- Run this file in Windows to ZIP project!");
   console.EndLine();
-  if (archived) {
-    console.SetColours(kYellow, kBlack);
-    console.WriteText("     ");
-    console.WriteText(names.archive_name);
-    console.SetColours(kLightGrey, kBlack);
-    console.WriteText(" the episode, zipped");
-    console.EndLine();
+  if (archived) ArchiveLine(console, names.archive_name, " the episode, zipped");
+  if (ports_archived) {
+    ArchiveLine(console, PortsArchiveName(names), " the episode for the game ports");
   }
   console.EndLine();
 }

@@ -27,9 +27,10 @@ void UsageScreen(ConsoleOutput& console);
 
 // Draws a new screen with the counts of what was read (`quote_files` quote
 // files among them) and the generated files that remain after the run;
-// `archived` adds the episode archive after the zip script.
+// `archived` adds the episode archive after the zip script, `ports_archived`
+// the archive for the game ports after that.
 void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition, int quote_files,
-                   const OutputNames& names, bool archived = false);
+                   const OutputNames& names, bool archived = false, bool ports_archived = false);
 
 }  // namespace moldux
 

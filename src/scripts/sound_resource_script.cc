@@ -15,12 +15,17 @@ namespace {
 const char* const kResourceNumbers = ": 150, 0x10000, 0x0, 5, -1, ";
 
 std::string ResourceLine(const SoundEntry& sound) {
-  const std::string& name = sound.sound_name;
-  return "RESOURCE \"" + name + ".RAW\"; DATA \"" + name + ".SFX\" as " + sound.number_text +
-         kResourceNumbers + "\"" + name + "\";";
+  return "RESOURCE \"" + sound.sound_name + ".RAW\"; " +
+         SoundDataStatement(sound, sound.number_text);
 }
 
 }  // namespace
+
+std::string SoundDataStatement(const SoundEntry& sound, std::string_view number) {
+  const std::string& name = sound.sound_name;
+  return "DATA \"" + name + ".SFX\" as " + std::string(number) + kResourceNumbers + "\"" + name +
+         "\";";
+}
 
 std::vector<std::uint64_t> WriteSoundResourceScript(const EpisodeDefinition& definition,
                                                     const OutputNames& names, FileSystem& files) {

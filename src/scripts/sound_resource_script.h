@@ -4,6 +4,8 @@
 #define MOLDUX_SCRIPTS_SOUND_RESOURCE_SCRIPT_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "definition/episode_definition.h"
@@ -11,6 +13,11 @@
 #include "platform/file_system.h"
 
 namespace moldux {
+
+// The DATA statement that makes `sound` the sound numbered `number`:
+// DATA "NAME.SFX" as NUMBER: 150, 0x10000, 0x0, 5, -1, "NAME"; with `number`
+// written as given. The resource line holds it after the RESOURCE statement.
+std::string SoundDataStatement(const SoundEntry& sound, std::string_view number);
 
 // Writes a resource line and an empty line per sound and returns the byte
 // length of each sound's .RAW file, in sound order. Does nothing at all

@@ -7,8 +7,14 @@
 #include <cstring>
 #include <random>
 
+#include "support/zip_listing.h"
+
 namespace moldux {
 namespace {
+
+using testing::Inflate;
+using testing::List;
+using testing::Listed;
 
 // The archive's bytes, with a count of the calls that produced them.
 class MemorySink : public OutputFile {
@@ -52,78 +58,11 @@ class StringInput : public InputFile {
   int reads_ = 0;
 };
 
-std::uint32_t Read16(const std::string& bytes, std::size_t at) {
-  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
-std::uint32_t Read32(const std::string& bytes, std::size_t at) {
-  return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
-}
-
 std::string RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 generator(seed);
   std::string bytes(size, '\0');
   for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
   return bytes;
-}
-
-// One member as the central directory and its local header describe it.
-struct Listed {
-  std::string name;
-  std::uint32_t method, time, date, crc, compressed_size, size, offset;
-  std::string data;  // the member's stored bytes
-};
-
-// Walks the end record and the central directory, and checks that each
-// local header says the same as its directory entry.
-std::vector<Listed> List(const std::string& archive) {
-  std::vector<Listed> members;
-  const std::size_t end = archive.size() - 22;
-  EXPECT_EQ(Read32(archive, end), 0x06054b50u);
-  const std::uint32_t count = Read16(archive, end + 10);
-  EXPECT_EQ(Read16(archive, end + 8), count);
-  std::size_t at = Read32(archive, end + 16);
-  EXPECT_EQ(at + Read32(archive, end + 12), end);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    EXPECT_EQ(Read32(archive, at), 0x02014b50u);
-    Listed member;
-    member.method = Read16(archive, at + 10);
-    member.time = Read16(archive, at + 12);
-    member.date = Read16(archive, at + 14);
-    member.crc = Read32(archive, at + 16);
-    member.compressed_size = Read32(archive, at + 20);
-    member.size = Read32(archive, at + 24);
-    const std::uint32_t name_size = Read16(archive, at + 28);
-    member.offset = Read32(archive, at + 42);
-    member.name = archive.substr(at + 46, name_size);
-    at += 46 + name_size;
-
-    const std::size_t local = member.offset;
-    EXPECT_EQ(Read32(archive, local), 0x04034b50u);
-    EXPECT_EQ(Read16(archive, local + 8), member.method);
-    EXPECT_EQ(Read32(archive, local + 14), member.crc) << member.name;
-    EXPECT_EQ(Read32(archive, local + 18), member.compressed_size) << member.name;
-    EXPECT_EQ(Read32(archive, local + 22), member.size) << member.name;
-    EXPECT_EQ(archive.substr(local + 30, Read16(archive, local + 26)), member.name);
-    member.data = archive.substr(local + 30 + name_size, member.compressed_size);
-    members.push_back(member);
-  }
-  return members;
-}
-
-// Inflates raw deflate data with zlib.
-std::string Inflate(const std::string& data, std::size_t size) {
-  z_stream stream{};
-  EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
-  std::string out(size, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
-  EXPECT_EQ(stream.avail_in, 0u);
-  EXPECT_EQ(stream.avail_out, 0u);
-  inflateEnd(&stream);
-  return out;
 }
 
 std::uint32_t Crc(const std::string& bytes) {
@@ -216,6 +155,27 @@ TEST(ZipWriterTest, SameMembersGiveTheSameBytes) {
   for (std::size_t i = 0; i < once.size(); ++i) differing += once[i] != later[i];
   EXPECT_GT(differing, 0u);
   EXPECT_LE(differing, 4u * 2u * 2u);  // two members, two headers, four bytes each
+}
+
+// A member made in memory gives the bytes that the same content read from a
+// file gives.
+TEST(ZipWriterTest, MemberFromMemoryIsWrittenAsFromAFile) {
+  const std::string content = RandomBytes(600'000, 5) + "DATA \"A.SFX\" as 12000;\r\n";
+  MemorySink from_file, from_memory;
+  {
+    ZipWriter zip(from_file, kStamp);
+    StringInput input(content), empty("");
+    zip.Add("A!.RFS", input);
+    zip.Add("B.RAW", empty);
+    zip.Finish();
+  }
+  {
+    ZipWriter zip(from_memory, kStamp);
+    zip.Add("A!.RFS", content);
+    zip.Add("B.RAW", std::string_view());
+    zip.Finish();
+  }
+  EXPECT_EQ(from_memory.bytes_, from_file.bytes_);
 }
 
 TEST(ZipWriterTest, RefusesWhatDoesNotFitTheSizeFields) {

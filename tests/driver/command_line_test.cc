@@ -100,6 +100,18 @@ TEST(ParseCommandLineTest, ZipAsksForTheArchive) {
   EXPECT_EQ(late.definition_file_name, "MY.DEF --ZIP");
 }
 
+TEST(ParseCommandLineTest, PortsZipAsksForThePortsArchiveAloneOrWithZip) {
+  EXPECT_FALSE(ParseCommandLine({"my.def"}).write_ports_archive);
+  EXPECT_FALSE(ParseCommandLine({"--zip", "my.def"}).write_ports_archive);
+  const CommandLine alone = ParseCommandLine({"--ports-zip", "my.def"});
+  EXPECT_TRUE(alone.write_ports_archive);
+  EXPECT_FALSE(alone.write_archive);
+  const CommandLine both = ParseCommandLine({"--ports-zip", "-n", "ep", "--zip", "my.def"});
+  EXPECT_TRUE(both.write_ports_archive);
+  EXPECT_TRUE(both.write_archive);
+  EXPECT_EQ(both.definition_file_name, "MY.DEF");
+}
+
 TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
   const std::pair<Words, const char*> cases[] = {
       {{"--bogus", "my.def"}, "unknown option --bogus"},
@@ -115,6 +127,10 @@ TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
       {{"--check", "  "}, "--check: needs a definition file after it"},
       {{"--zip", "--check", "x"}, "--zip cannot be used with --check"},
       {{"--check", "-n", "ab", "--zip", "x"}, "--zip cannot be used with --check"},
+      {{"--ports-zip", "--check", "x"}, "--ports-zip cannot be used with --check"},
+      {{"--check", "--ports-zip", "--", "x"}, "--ports-zip cannot be used with --check"},
+      {{"--ports-zip=yes", "x"}, "unknown option --ports-zip=yes"},
+      {{"--ports", "x"}, "unknown option --ports"},
       {{"--name"}, "--name: needs a NAME after it"},
       {{"--keep-case", "-n"}, "--name: needs a NAME after it"},
       {{"--name", "", "x"}, "--name: a project name cannot be empty"},
@@ -150,7 +166,7 @@ TEST(HelpTextTest, ListsEveryOptionOnItsOwnLineWithinEightyColumns) {
   const std::string help = HelpText();
   EXPECT_TRUE(help.starts_with("Usage: moldux [OPTION]... [--] FILE.DEF\n"));
   for (const char* line : {"\n  -h, --help ", "\n  -V, --version ", "\n  -n, --name NAME ",
-                           "\n      --keep-case ", "\n      --zip "}) {
+                           "\n      --keep-case ", "\n      --zip ", "\n      --ports-zip "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   EXPECT_NE(help.find("README"), std::string::npos);
