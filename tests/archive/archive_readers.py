@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""The episode archive of `moldux --zip`, checked with archive readers written
-elsewhere: unzip -t and -l, Python's zipfile, bsdtar and 7-Zip; plus the
-reproducibility of its bytes and the failure cases, on the real disk.
+"""The episode archives of `moldux --zip` and `--ports-zip`, checked with
+archive readers written elsewhere: unzip -t and -l, Python's zipfile, bsdtar
+and 7-Zip, and the archive for the ports also with a reader that follows the
+ports' loading rules (port_rules.py); plus the reproducibility of their bytes
+and the failure cases, on the real disk.
 
 Usage: archive_readers.py --moldux PATH [unittest options]
 
@@ -24,6 +26,8 @@ import tempfile
 import unittest
 import zipfile
 from pathlib import Path
+
+import port_rules
 
 MOLDUX = None
 READERS = {"unzip": "unzip", "bsdtar": "libarchive-tools", "7zz": "7zip"}
@@ -54,6 +58,34 @@ MEMBERS = ["ABC!.INI", "ABC#.BAT", "GULLS.RAW", "WAVES.RAW", "PIERART.ART", "OTH
            "E1M1.MAP", "E1M2.MAP", "ABC!.RSF"]
 WRITTEN_BEFORE = ["ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT"]
 TOO_LARGE = " would be larger than a ZIP file can be (4 GiB)."
+
+# For the ports: maps with a song in the folder and a stock one, two art
+# entries with one TILES name, sound numbers that are not plain digits, a
+# sound file named twice.
+PORTS_DEFINITION = (
+    "[epi]\r\nports\r\n"
+    "[map]\r\ne1m1 \"one\" crypt\r\ne1m2 \"two\" stock\r\ne1m1 \"again\" Crypt\r\n"
+    "[art]\r\n000 pierart\r\n001 other\r\n000 third\r\n"
+    "[snd]\r\n12000 gulls\r\n1.3e4 waves\r\n2e4xy drip\r\n12001 gulls\r\n"
+    "[end]\r\n"
+)
+PORTS_INPUTS = dict(INPUTS, **{
+    "ep.def": PORTS_DEFINITION.encode(),
+    "third.art": b"art that the first TILES000 entry keeps out",
+    "Drip.Raw": bytes(range(128, 256)) * 3,
+    "Crypt.Mid": b"MThd a song of the episode",
+})
+# The numbers of the sound entries as values, with their sound files.
+PORTS_SOUNDS = [(12000, "GULLS"), (13000, "WAVES"), (20000, "DRIP"), (12001, "GULLS")]
+PORTS_MEMBERS = {  # member: the folder's file it is read from
+    "ABC!.INI": "ABC!.INI", "E1M1.MAP": "e1m1.map", "E1M2.MAP": "E1M2.MAP",
+    "TILES000.ART": "PierArt.art", "TILES001.ART": "OTHER.ART", "GULLS.RAW": "gulls.raw",
+    "WAVES.RAW": "WAVES.RAW", "DRIP.RAW": "Drip.Raw", "CRYPT.MID": "Crypt.Mid",
+    "ABC!.RFS": None,
+}
+PORTS_SCRIPT = "".join(
+    f'DATA "{raw}.SFX" as {number}: 150, 0x10000, 0x0, 5, -1, "{raw}";\r\n'
+    for number, raw in PORTS_SOUNDS).encode()
 
 
 def folder_file(folder, name):
@@ -99,17 +131,10 @@ class Episode(unittest.TestCase):
             (folder / file_name).write_bytes(data)
         return folder
 
-    def zipped(self, folder, *options, **run_options):
+    def zipped(self, folder, *options, archive="ABC!.ZIP", **run_options):
         run = run_moldux(folder, "--zip", *options, "ep.def", **run_options)
         self.assertEqual(run.status, 0, run.console)
-        return folder_file(folder, "ABC!.ZIP")
-
-
-class Readers(Episode):
-    def setUp(self):
-        super().setUp()
-        self.folder = self.episode()
-        self.archive = self.zipped(self.folder)
+        return folder_file(folder, archive)
 
     def reader(self, *command):
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -118,6 +143,20 @@ class Readers(Episode):
         self.assertEqual(done.returncode, 0, output)
         return output
 
+    def unzip_listing(self, archive):
+        """(name, size) of each member as `unzip -l` lists them."""
+        lines = self.reader("unzip", "-l", str(archive)).splitlines()
+        rows = lines[lines.index(next(l for l in lines if l.startswith("---"))) + 1:]
+        rows = rows[:rows.index(next(l for l in rows if l.startswith("---")))]
+        return [(row.split()[-1], int(row.split()[0])) for row in rows]
+
+
+class Readers(Episode):
+    def setUp(self):
+        super().setUp()
+        self.folder = self.episode()
+        self.archive = self.zipped(self.folder)
+
     def test_unzip_test_finds_no_errors(self):
         output = self.reader("unzip", "-t", str(self.archive))
         self.assertIn("No errors detected in compressed data", output)
@@ -125,12 +164,8 @@ class Readers(Episode):
             self.assertRegex(output, rf"testing: {name.replace('$', '[$]')}\s+OK")
 
     def test_unzip_lists_names_order_and_sizes(self):
-        lines = self.reader("unzip", "-l", str(self.archive)).splitlines()
-        rows = lines[lines.index(next(l for l in lines if l.startswith("---"))) + 1:]
-        rows = rows[:rows.index(next(l for l in rows if l.startswith("---")))]
-        listed = [(row.split()[-1], int(row.split()[0])) for row in rows]
         expected = [(name, folder_file(self.folder, name).stat().st_size) for name in MEMBERS]
-        self.assertEqual(listed, expected)
+        self.assertEqual(self.unzip_listing(self.archive), expected)
 
     def test_zipfile_checks_every_crc_and_content(self):
         with zipfile.ZipFile(self.archive) as archive:
@@ -221,18 +256,21 @@ class Contents(Episode):
 
 
 class Failures(Episode):
+    """The failure cases of the archive of --zip; PortsFailures runs them for
+    the archive of --ports-zip."""
+    OPTION, ARCHIVE = "--zip", "ABC!.ZIP"
     EARLIER = b"PK\x05\x06" + bytes(18)  # an empty archive from an earlier run
 
     def failing_run(self, prepare, message, **run_options):
         folder = self.episode()
-        (folder / "ABC!.ZIP").write_bytes(self.EARLIER)
+        (folder / self.ARCHIVE).write_bytes(self.EARLIER)
         prepare(folder)
         before = set(os.listdir(folder))
-        run = run_moldux(folder, "--zip", "ep.def", **run_options)
+        run = run_moldux(folder, self.OPTION, "ep.def", **run_options)
         self.assertEqual(run.status, 1, run.console)
         self.assertIn(ERROR + message, run.console)
         # The earlier archive exactly as it was, or the folder in its place.
-        archive = folder / "ABC!.ZIP"
+        archive = folder / self.ARCHIVE
         if archive.is_file():
             self.assertEqual(archive.read_bytes(), self.EARLIER)
         # Everything written before the archive stays; nothing else is left.
@@ -243,15 +281,15 @@ class Failures(Episode):
 
     def test_archive_that_cannot_be_created(self):
         def prepare(folder):
-            (folder / "ABC!.ZIP").unlink()
-            (folder / "ABC!.ZIP").mkdir()
-        self.failing_run(prepare, " Cannot create ABC!.ZIP.")
+            (folder / self.ARCHIVE).unlink()
+            (folder / self.ARCHIVE).mkdir()
+        self.failing_run(prepare, f" Cannot create {self.ARCHIVE}.")
 
     def test_member_over_4_gib(self):
         def prepare(folder):
             with open(folder / "E1M2.MAP", "r+b") as big:
                 big.truncate((4 << 30) + 1)  # sparse: takes no room on the disk
-        self.failing_run(prepare, " Cannot zip E1M2.MAP: ABC!.ZIP" + TOO_LARGE)
+        self.failing_run(prepare, f" Cannot zip E1M2.MAP: {self.ARCHIVE}" + TOO_LARGE)
 
     @unittest.skipIf(sys.platform != "linux", "needs /proc/self/mem")
     def test_member_that_cannot_be_read(self):
@@ -262,8 +300,112 @@ class Failures(Episode):
         self.failing_run(prepare, " Cannot read GULLS.RAW.")
 
     def test_archive_not_written_in_full(self):
-        self.failing_run(lambda folder: None, " Cannot write ABC!.ZIP in full.",
+        self.failing_run(lambda folder: None, f" Cannot write {self.ARCHIVE} in full.",
                          limit_file_size=200_000)
+
+
+class PortsFailures(Failures):
+    OPTION, ARCHIVE = "--ports-zip", "ABC@.ZIP"
+
+
+class PortsArchive(Episode):
+    """The archive of --ports-zip, written together with that of --zip."""
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.episode(inputs=PORTS_INPUTS)
+        self.run_result = run_moldux(self.folder, "--zip", "--ports-zip", "ep.def")
+        self.assertEqual(self.run_result.status, 0, self.run_result.console)
+        self.archive = folder_file(self.folder, "ABC@.ZIP")
+        self.expected = {name: PORTS_SCRIPT if file is None
+                         else folder_file(self.folder, file).read_bytes()
+                         for name, file in PORTS_MEMBERS.items()}
+
+    def test_unzip_tests_and_lists_every_member_in_order(self):
+        output = self.reader("unzip", "-t", str(self.archive))
+        self.assertIn("No errors detected in compressed data", output)
+        self.assertEqual(self.unzip_listing(self.archive),
+                         [(name, len(data)) for name, data in self.expected.items()])
+
+    def test_zipfile_checks_every_crc_and_content(self):
+        with zipfile.ZipFile(self.archive) as archive:
+            self.assertIsNone(archive.testzip())
+            self.assertEqual(archive.namelist(), list(PORTS_MEMBERS))
+            for info in archive.infolist():
+                data = self.expected[info.filename]
+                self.assertEqual(archive.read(info), data, info.filename)
+                self.assertEqual(info.compress_type,
+                                 zipfile.ZIP_DEFLATED if data else zipfile.ZIP_STORED)
+                self.assertEqual(info.date_time, (1980, 1, 1, 0, 0, 0))
+
+    def test_bsdtar_lists_the_members_and_extracts_the_sound_script(self):
+        self.assertEqual(self.reader("bsdtar", "-tf", str(self.archive)).split(),
+                         list(PORTS_MEMBERS))
+        done = subprocess.run(["bsdtar", "-xOf", str(self.archive), "ABC!.RFS"],
+                              stdout=subprocess.PIPE, timeout=120, check=True)
+        self.assertEqual(done.stdout, PORTS_SCRIPT)
+
+    def test_7zip_tests_the_archive(self):
+        output = self.reader("7zz", "t", str(self.archive))
+        self.assertIn("Everything is Ok", output)
+        self.assertRegex(output, rf"Files: {len(PORTS_MEMBERS)}\b")
+
+    def test_the_ports_load_the_episode_its_art_and_its_sounds(self):
+        addon = port_rules.Addon(self.archive)
+        self.assertEqual(addon.maps, ["E1M1", "E1M2", "E1M1"])
+        # Byte for byte the author's art, the first entry's for TILES000.
+        self.assertEqual(addon.tiles, {0: PORTS_INPUTS["PierArt.art"],
+                                       1: PORTS_INPUTS["OTHER.ART"]})
+        self.assertEqual([n for n in addon.members if n.endswith(".art")],
+                         ["tiles000.art", "tiles001.art"])
+        # Raze's rule and BloodGDX's read the same sounds, every RAW present.
+        self.assertEqual(addon.raze_sounds, PORTS_SOUNDS)
+        self.assertEqual(addon.gdx_sounds, PORTS_SOUNDS)
+        self.assertEqual(addon.member("ABC!.INI"),
+                         folder_file(self.folder, "ABC!.INI").read_bytes())
+
+    def test_the_reader_of_the_ports_rules_refuses_what_they_would_not_load(self):
+        ini = b"[Episode1]\r\nMap1 = E1M1\r\n"
+        script = b'DATA "A.SFX" as 12000: 150, 0x10000, 0x0, 5, -1, "A";\r\n'
+        cases = {
+            "two .ini files": {"A.INI": ini, "b.ini": ini, "E1M1.MAP": b""},
+            "no [Episode1]": {"A.INI": b"[Episode2]\r\nMap1 = E1M1\r\n", "E1M1.MAP": b""},
+            "a map without its member": {"A.INI": ini, "E1M1.ART": b""},
+            "a sound without its RAW": {"A.INI": ini, "E1M1.MAP": b"", "A.RFS": script},
+        }
+        for what, members in cases.items():
+            path = self.work / "refused.zip"
+            with zipfile.ZipFile(path, "w") as archive:
+                for name, data in members.items():
+                    archive.writestr(name, data)
+            with self.assertRaises(port_rules.NotLoaded, msg=what):
+                port_rules.Addon(path)
+
+    def test_the_dos_archive_brings_the_ports_no_art_or_sounds(self):
+        # What the reader of the ports' rules makes of the archive of --zip and
+        # of its sound resource script: the reason for the other archive.
+        addon = port_rules.Addon(folder_file(self.folder, "ABC!.ZIP"))
+        self.assertEqual((addon.tiles, addon.raze_sounds, addon.gdx_sounds), ({}, [], []))
+        script = folder_file(self.folder, "ABC!.RSF").read_text("latin-1")
+        self.assertEqual(port_rules.raze_sounds(script), [(12000, "GULLS"), (12001, "GULLS")])
+        self.assertEqual(port_rules.gdx_sounds(script, {"gulls.raw", "waves.raw", "drip.raw"}), [])
+        self.assertEqual(port_rules.gdx_number("1.3e4"), 134)
+
+    def test_summary_and_folder(self):
+        self.assertIn("     ABC!.ZIP the episode, zipped\n"
+                      "     ABC@.ZIP the episode for the game ports\n",
+                      self.run_result.console.replace("\r\n", "\n"))
+        # The sound script is in the archive only.
+        written = {name.upper() for name in os.listdir(self.folder)} - \
+            {name.upper() for name in PORTS_INPUTS}
+        self.assertEqual(written, {"ABC!.INI", "ABC#.BAT", "ABC$.BAT", "ABC!.BAT", "ABC!.RSF",
+                                   "ABC#.TXT", "ABCZ.BAT", "ABC!.ZIP", "ABC@.ZIP"})
+
+    def test_same_epoch_same_bytes(self):
+        again = self.episode("again", inputs=PORTS_INPUTS)
+        run = run_moldux(again, "--ports-zip", "ep.def")
+        self.assertEqual(run.status, 0, run.console)
+        self.assertEqual(folder_file(again, "ABC@.ZIP").read_bytes(), self.archive.read_bytes())
 
 
 def main():
