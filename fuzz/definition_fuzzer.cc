@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,20 @@ void CheckDecoded(const EpisodeDefinition& definition) {
     FUZZ_REQUIRE(!UnfitName(sound.sound_name), Shown(sound.sound_name));
     FUZZ_REQUIRE(!HasLowerCase(sound.sound_name), Shown(sound.sound_name));
   }
+  FUZZ_REQUIRE(definition.way.size() <= 81, "");
+  for (const std::optional<Cutscene>& cutscene : {definition.opening, definition.closing}) {
+    if (!cutscene) continue;
+    for (const std::string& name : {cutscene->video_name, cutscene->sound_name}) {
+      FUZZ_REQUIRE(!name.empty() && name.size() <= 8 && !UnfitName(name) && !HasLowerCase(name),
+                   Shown(name));
+    }
+  }
+  for (const MapEntry& map : definition.maps) {
+    for (const std::optional<ExitTarget>& exit : {map.normal_exit, map.secret_exit}) {
+      FUZZ_REQUIRE(!exit || exit->ends_episode || exit->map_index < definition.maps.size(), "");
+    }
+    FUZZ_REQUIRE(map.track >= 0 && map.track <= 99, std::to_string(map.track));
+  }
 }
 
 void CompareLists(const ReferenceDefinition& expected, const EpisodeDefinition& actual) {
@@ -131,6 +146,10 @@ void CompareLists(const ReferenceDefinition& expected, const EpisodeDefinition& 
   FUZZ_REQUIRE(actual.maps.size() == expected.maps.size(), "");
   FUZZ_REQUIRE(actual.art.size() == expected.art.size(), "");
   FUZZ_REQUIRE(actual.sounds.size() == expected.sounds.size(), "");
+  FUZZ_REQUIRE(actual.way.size() == expected.way.size(), "");
+  for (std::size_t i = 0; i < expected.way.size(); ++i) {
+    FUZZ_REQUIRE(actual.way[i].entry_text == expected.way[i], Shown(actual.way[i].entry_text));
+  }
   for (std::size_t i = 0; i < expected.maps.size(); ++i) {
     FUZZ_REQUIRE(actual.maps[i].entry_text == expected.maps[i], Shown(actual.maps[i].entry_text));
   }
@@ -149,7 +168,26 @@ void CompareDecoded(const ReferenceDecoded& expected, const EpisodeDefinition& a
                  Shown(actual.maps[i].map_file_name) + " vs " + Shown(expected.maps[i].file_name));
     FUZZ_REQUIRE(actual.maps[i].title == expected.maps[i].title, Shown(actual.maps[i].title));
     FUZZ_REQUIRE(actual.maps[i].song == expected.maps[i].song, Shown(actual.maps[i].song));
+    const MapEntry& map = actual.maps[i];
+    auto number = [](const std::optional<ExitTarget>& exit) {
+      return !exit ? -1 : exit->ends_episode ? 0 : static_cast<int>(exit->map_index) + 1;
+    };
+    FUZZ_REQUIRE(number(map.normal_exit) == expected.maps[i].exit,
+                 "exit of map " + Shown(map.map_file_name));
+    FUZZ_REQUIRE(number(map.secret_exit) == expected.maps[i].secret,
+                 "secret exit of map " + Shown(map.map_file_name));
+    FUZZ_REQUIRE(map.track == expected.maps[i].track, "track of map " + Shown(map.map_file_name));
   }
+  const Cutscene none;
+  const Cutscene& opening = actual.opening ? *actual.opening : none;
+  const Cutscene& closing = actual.closing ? *actual.closing : none;
+  FUZZ_REQUIRE(
+      opening.video_name == expected.opening_video && opening.sound_name == expected.opening_sound,
+      Shown(opening.video_name) + " " + Shown(opening.sound_name));
+  FUZZ_REQUIRE(
+      closing.video_name == expected.closing_video && closing.sound_name == expected.closing_sound,
+      Shown(closing.video_name) + " " + Shown(closing.sound_name));
+  FUZZ_REQUIRE(actual.bloodbath_only == expected.bloodbath_only, "bloodbath");
   for (std::size_t i = 0; i < expected.art.size(); ++i) {
     FUZZ_REQUIRE(actual.art[i].art_file_name == expected.art[i].art_file_name,
                  Shown(actual.art[i].art_file_name));

@@ -100,6 +100,107 @@ std::string EntryMessage(const std::string& first_text, std::size_t entry,
   return first_text + " " + std::to_string(entry) + " " + section_text;
 }
 
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// The number of the map named `word`, from 1; 0 when no map has the name,
+// -1 when two have it.
+int MapNumber(const std::string& word, const ReferenceDecoded& decoded) {
+  int found = 0;
+  for (std::size_t i = 0; i < decoded.maps.size(); ++i) {
+    if (decoded.maps[i].file_name != Upper(word)) continue;
+    if (found != 0) return -1;
+    found = static_cast<int>(i) + 1;
+  }
+  return found;
+}
+
+// Decodes way entry `number` into `decoded`; returns the failure message, or
+// nothing when the entry is accepted.
+std::string ReferenceDecodeWay(const std::string& text, std::size_t number,
+                               ReferenceDecoded& decoded) {
+  auto fail = [&](const std::string& first) {
+    return EntryMessage(first, number, "under WAY section)");
+  };
+  const std::vector<std::string> words = Words(text);
+  if (words.size() < 2) return fail(" Word missing (entry");
+  const std::string& verb = words[1];
+  std::size_t wanted = 0;
+  if (verb == "exit" || verb == "secret" || verb == "track") {
+    wanted = 3;
+  } else if (verb == "opens" || verb == "closes") {
+    wanted = 4;
+  } else if (verb == "bloodbath") {
+    wanted = 2;
+  } else {
+    return fail(" Unknown word (entry");
+  }
+  if (wanted != 3 && words[0] != "episode") return fail(" Unknown word (entry");
+  if (words.size() < wanted) return fail(" Word missing (entry");
+  if (words.size() > wanted) return fail(" Too many words (entry");
+  if (wanted == 3) {
+    const int map = MapNumber(words[0], decoded);
+    if (map == 0) return fail(" Map not in MAP section (entry");
+    if (map < 0) return fail(" Map twice in MAP section (entry");
+    ReferenceMap& entry = decoded.maps[static_cast<std::size_t>(map) - 1];
+    if (verb == "track") {
+      const std::string& digits = words[2];
+      bool whole = digits.find_first_not_of("0123456789") == std::string::npos;
+      const std::size_t first = digits.find_first_not_of('0');
+      if (first == std::string::npos || digits.size() - first > 2) whole = false;
+      if (!whole) return fail(" Track not 1 to 99 (entry");
+      if (entry.track != 0) return fail(" Track given twice (entry");
+      entry.track = std::stoi(digits.substr(first));
+      return "";
+    }
+    int target = 0;
+    if (words[2] == "end") {
+      if (MapNumber("end", decoded) != 0) return fail(" END is also a map (entry");
+    } else {
+      target = MapNumber(words[2], decoded);
+      if (target == 0) return fail(" Map not in MAP section (entry");
+      if (target < 0) return fail(" Map twice in MAP section (entry");
+    }
+    int& exit = verb == "exit" ? entry.exit : entry.secret;
+    if (exit != -1)
+      return fail(verb == "exit" ? " Exit given twice (entry" : " Secret exit given twice (entry");
+    exit = target;
+    return "";
+  }
+  if (verb == "bloodbath") {
+    if (decoded.bloodbath_only) return fail(" BloodBath given twice (entry");
+    decoded.bloodbath_only = true;
+    return "";
+  }
+  const std::string video = Upper(words[2]), sound = Upper(words[3]);
+  if (video.size() > 8 || UnfitName(video) || sound.size() > 8 || UnfitName(sound)) {
+    return fail(" Filename incorrect (entry");
+  }
+  const bool number_first =
+      (sound[0] >= '0' && sound[0] <= '9') ||
+      (sound[0] == '-' && sound.size() > 1 && sound[1] >= '0' && sound[1] <= '9');
+  if (number_first) return fail(" WAV name reads as a number (entry");
+  std::string& given_video = verb == "opens" ? decoded.opening_video : decoded.closing_video;
+  std::string& given_sound = verb == "opens" ? decoded.opening_sound : decoded.closing_sound;
+  if (!given_video.empty()) {
+    return fail(verb == "opens" ? " Opening given twice (entry" : " Closing given twice (entry");
+  }
+  given_video = video;
+  given_sound = sound;
+  return "";
+}
+
 }  // namespace
 
 std::vector<ReferenceField> ReferenceFields(std::string_view bytes) {
@@ -111,7 +212,7 @@ std::vector<ReferenceField> ReferenceFields(std::string_view bytes) {
 
 DefinitionOutcome ReferenceReadDefinition(const std::vector<ReferenceField>& fields,
                                           ReferenceDefinition& definition) {
-  enum { kNone, kArt, kSnd, kMap, kEpi } section = kNone;
+  enum { kNone, kArt, kSnd, kMap, kEpi, kWay } section = kNone;
   DefinitionOutcome outcome;
   for (const ReferenceField& read : fields) {
     ++outcome.fields_used;
@@ -126,6 +227,8 @@ DefinitionOutcome ReferenceReadDefinition(const std::vector<ReferenceField>& fie
       section = kMap;
     } else if (first_five == "[epi]") {
       section = kEpi;
+    } else if (first_five == "[way]") {
+      section = kWay;
     } else if (first_five == "[end]") {
       outcome.kind = DefinitionOutcome::Kind::kAccepted;
       return outcome;
@@ -143,10 +246,15 @@ DefinitionOutcome ReferenceReadDefinition(const std::vector<ReferenceField>& fie
         outcome.message = " Too many SND files.";
         return outcome;
       }
+      if (definition.way.size() > 80) {
+        outcome.message = " Too many WAY entries.";
+        return outcome;
+      }
       if (section == kArt) definition.art.push_back(field);
       if (section == kSnd) definition.sounds.push_back(field);
       if (section == kMap) definition.maps.push_back(field);
       if (section == kEpi) definition.episode_title = field;
+      if (section == kWay) definition.way.push_back(field);
       if (definition.episode_title.size() > 25) {
         outcome.message = " Episode name too long.";
         return outcome;
@@ -249,6 +357,10 @@ DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
     }
   }
   if (map_count == 0) return refuse(" No maps defined!");
+  for (std::size_t i = 0; i < definition.way.size(); ++i) {
+    const std::string message = ReferenceDecodeWay(definition.way[i], i + 1, decoded);
+    if (!message.empty()) return refuse(message);
+  }
   outcome.accepted = true;
   return outcome;
 }

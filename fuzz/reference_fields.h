@@ -28,6 +28,7 @@ struct ReferenceDefinition {
   std::vector<std::string> maps;
   std::vector<std::string> art;
   std::vector<std::string> sounds;
+  std::vector<std::string> way;
 };
 
 struct DefinitionOutcome {
@@ -44,6 +45,9 @@ DefinitionOutcome ReferenceReadDefinition(const std::vector<ReferenceField>& fie
 
 struct ReferenceMap {
   std::string file_name, title, song;
+  // From the way entries: the map an exit leads to, counted from 1, 0 for
+  // "end", -1 when not given; the track, 0 when not given.
+  int exit = -1, secret = -1, track = 0;
 };
 struct ReferenceArt {
   std::string art_file_name, tiles_file_name;
@@ -55,6 +59,9 @@ struct ReferenceDecoded {
   std::vector<ReferenceMap> maps;
   std::vector<ReferenceArt> art;
   std::vector<ReferenceSound> sounds;
+  // Video and sound names of the opening and closing, empty when not given.
+  std::string opening_video, opening_sound, closing_video, closing_sound;
+  bool bloodbath_only = false;
 };
 
 struct DecodeOutcome {
@@ -65,7 +72,8 @@ struct DecodeOutcome {
   std::size_t unreadable_sound_entry = 0;
 };
 
-// Splits and checks the entries pass by pass; the first failure decides.
+// Splits and checks the entries pass by pass, the way entries last; the
+// first failure decides.
 DecodeOutcome ReferenceDecodeEntries(const ReferenceDefinition& definition,
                                      ReferenceDecoded& decoded);
 

@@ -29,6 +29,12 @@
 //   a CR LF line end, also when a quoted field of the definition or quote
 //   file held line ends (names holding them are refused, texts are written
 //   with blanks in their place);
+// - the INI gives each map the exits that the reference reading of the
+//   [way] section leads to: every EndingA and EndingB names a map of the
+//   episode, no map has an EndingA without an EndingB, and a definition
+//   without way entries gets today's lines (the next map, none for the
+//   last), no Track, cutscene or BloodBathOnly key, and the zip script packs
+//   what it packed before;
 // - the same run with --keep-case ends alike, shows the same console and
 //   writes the same files, which differ from the default run's in letter
 //   case alone;
@@ -112,7 +118,8 @@ class FuzzFolder : public FileSystem {
     const std::size_t dot = upper.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : upper.substr(dot);
     const bool present = upper.find_first_of("/\\:") == std::string::npos && upper[0] != 'N';
-    if (present && (extension == ".MAP" || extension == ".ART")) {
+    if (present && (extension == ".MAP" || extension == ".ART" || extension == ".SMK" ||
+                    extension == ".WAV")) {
       return std::make_unique<StandInFile>("stand-in " + upper, 0);
     }
     if (present && extension == ".RAW")
@@ -224,6 +231,103 @@ std::vector<std::string> TypedLines(const std::vector<std::string>& parts) {
   return lines;
 }
 
+// The lines of a generated file, without their CR LF.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The whole number after "KEY = " in the INI's print form, or -1.
+int NumberAfter(const std::string& line, const std::string& key) {
+  if (!line.starts_with(key + " = ")) return -1;
+  const std::string rest = line.substr(key.size() + 3);
+  FUZZ_REQUIRE(rest.size() >= 3 && rest.front() == ' ' && rest.back() == ' ', Shown(line));
+  const std::string digits = rest.substr(1, rest.size() - 2);
+  FUZZ_REQUIRE(!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos,
+               Shown(line));
+  return std::stoi(digits);
+}
+
+// The exits and track of each map section of the INI, and the episode's keys,
+// held against what the reference reading of the definition says.
+void CheckRoute(const std::string& ini, const ReferenceDecoded& decoded, bool with_way,
+                const std::string& zip_script, const ReferenceDefinition& definition) {
+  const int count = static_cast<int>(decoded.maps.size());
+  std::vector<std::string> lines = LinesOf(ini);
+  int map = 0;  // the map section the lines are in; 0 in the episode block
+  std::vector<int> ending_a(static_cast<std::size_t>(count) + 1, -1);
+  std::vector<int> ending_b = ending_a, track = ending_a;
+  bool in_episode = false;
+  int episode_keys = 0;
+  for (const std::string& line : lines) {
+    if (line == "[EPISODE1]") {
+      in_episode = true;
+      continue;
+    }
+    if (line.starts_with("[")) {
+      in_episode = false;
+      ++map;
+      FUZZ_REQUIRE(map <= count, "a map section too many");
+      continue;
+    }
+    if (in_episode && (line.starts_with("CutScene") || line.starts_with("CutWav") ||
+                       line.starts_with("BloodBathOnly"))) {
+      ++episode_keys;
+    }
+    if (map == 0) continue;
+    const std::size_t at = static_cast<std::size_t>(map);
+    for (auto [key, values] :
+         {std::pair{"EndingA", &ending_a}, {"EndingB", &ending_b}, {"Track", &track}}) {
+      const int value = NumberAfter(line, key);
+      if (value < 0) continue;
+      FUZZ_REQUIRE((*values)[at] == -1, std::string(key) + " twice in map " + std::to_string(map));
+      (*values)[at] = value;
+    }
+  }
+  FUZZ_REQUIRE(map == count, "map sections: " + std::to_string(map));
+  for (int i = 1; i <= count; ++i) {
+    const ReferenceMap& given = decoded.maps[static_cast<std::size_t>(i) - 1];
+    const std::size_t at = static_cast<std::size_t>(i);
+    // What the reference reading of the section gives: -1 for no key.
+    const int normal = given.exit == -1  ? (i < count ? i + 1 : -1)
+                       : given.exit == 0 ? -1
+                                         : given.exit;
+    const int secret = given.secret > 0 ? given.secret : normal;
+    FUZZ_REQUIRE(ending_a[at] == normal, "EndingA of map " + std::to_string(i) + ": " +
+                                             std::to_string(ending_a[at]) + ", expected " +
+                                             std::to_string(normal));
+    FUZZ_REQUIRE(ending_b[at] == secret, "EndingB of map " + std::to_string(i) + ": " +
+                                             std::to_string(ending_b[at]) + ", expected " +
+                                             std::to_string(secret));
+    for (int ending : {ending_a[at], ending_b[at]}) {
+      FUZZ_REQUIRE(ending == -1 || (ending >= 1 && ending <= count),
+                   "an exit to map " + std::to_string(ending) + " of " + std::to_string(count));
+    }
+    FUZZ_REQUIRE(ending_a[at] == -1 || ending_b[at] != -1,
+                 "map " + std::to_string(i) + " has EndingA without EndingB");
+    FUZZ_REQUIRE(track[at] == (given.track == 0 ? -1 : given.track),
+                 "track of map " + std::to_string(i));
+  }
+  // Two keys and two files per cutscene.
+  const int cutscene_files =
+      (decoded.opening_video.empty() ? 0 : 2) + (decoded.closing_video.empty() ? 0 : 2);
+  FUZZ_REQUIRE(episode_keys == cutscene_files + (decoded.bloodbath_only ? 1 : 0),
+               "episode keys: " + std::to_string(episode_keys));
+  const std::size_t packed = Count(zip_script, "PKZIP ");
+  const std::size_t packed_before =
+      3 + definition.sounds.size() + definition.art.size() + definition.maps.size();
+  FUZZ_REQUIRE(packed == packed_before + static_cast<std::size_t>(cutscene_files),
+               "zip script packs " + std::to_string(packed));
+  if (!with_way) FUZZ_REQUIRE(episode_keys == 0 && packed == packed_before, "");
+}
+
 void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
                        const std::string& console, const std::vector<ReferenceField>& fields) {
   ReferenceDefinition definition;
@@ -249,6 +353,8 @@ void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
   const std::string reference_name = project + "#.TXT";
   FUZZ_REQUIRE(folder.files_.Has(reference_name) == (with_sounds || with_quotes),
                reference_name + " kept or not");
+  CheckRoute(folder.files_.Read(project + "!.INI"), decoded, !definition.way.empty(),
+             folder.files_.Read(project + "Z.BAT"), definition);
 
   for (const std::string& name : created) {
     if (!folder.files_.Has(name)) continue;

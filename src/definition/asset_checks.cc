@@ -32,6 +32,12 @@ std::vector<AssetFile> AssetFiles(const EpisodeDefinition& definition) {
   for (std::size_t i = 0; i < definition.sounds.size(); ++i) {
     assets.push_back({AssetFile::Kind::kSound, i, definition.sounds[i].sound_name + ".RAW"});
   }
+  for (std::size_t i = 0; i < definition.way.size(); ++i) {
+    const WayEntry& entry = definition.way[i];
+    if (entry.kind != WayEntry::Kind::kOpening && entry.kind != WayEntry::Kind::kClosing) continue;
+    assets.push_back({AssetFile::Kind::kCutscene, i, VideoFileName(entry.cutscene)});
+    assets.push_back({AssetFile::Kind::kCutscene, i, SoundFileName(entry.cutscene)});
+  }
   return assets;
 }
 

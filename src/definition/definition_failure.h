@@ -19,6 +19,7 @@ class DefinitionFailure : public RunFailure {
     kTooManyArt,
     kTooManyMaps,
     kTooManySounds,
+    kTooManyWay,
     kTitleTooLong,
     // Found while the entries are decoded: the entry is entry_index of the
     // list the cause names.
@@ -33,6 +34,9 @@ class DefinitionFailure : public RunFailure {
     kSoundNumberTooLow,
     kSoundFileName,
     kNoMaps,
+    // A way entry refused: thrown as WayFailure (definition/way_decoder.h),
+    // which says why.
+    kWayEntry,
   };
 
   // `message` is the text the run shows after the error prefix.

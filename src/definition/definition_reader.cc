@@ -34,6 +34,8 @@ FieldKind Classify(std::string_view field, Section& section) {
     section = Section::kMap;
   } else if (tag == "[epi]") {
     section = Section::kEpi;
+  } else if (tag == "[way]") {
+    section = Section::kWay;
   } else {
     return FieldKind::kEntry;
   }
@@ -41,7 +43,7 @@ FieldKind Classify(std::string_view field, Section& section) {
 }
 
 // Every entry field, whatever its section, is refused once a list holds 26
-// entries; the message names the full list.
+// entries (the way list 81); the message names the full list.
 void CheckListLimits(const EpisodeDefinition& definition) {
   using Cause = DefinitionFailure::Cause;
   if (definition.art.size() >= kMaxEntriesPerList) {
@@ -52,6 +54,9 @@ void CheckListLimits(const EpisodeDefinition& definition) {
   }
   if (definition.sounds.size() >= kMaxEntriesPerList) {
     throw DefinitionFailure(" Too many SND files.", Cause::kTooManySounds);
+  }
+  if (definition.way.size() >= kMaxWayEntries) {
+    throw DefinitionFailure(" Too many WAY entries.", Cause::kTooManyWay);
   }
 }
 
@@ -75,6 +80,9 @@ void StoreEntry(std::string_view field, Section section, TextCase text_case,
     }
     case Section::kEpi:
       definition.episode_title = as_written ? std::string(field) : ToLowerAscii(field);
+      break;
+    case Section::kWay:
+      definition.way.emplace_back().entry_text = ToLowerAscii(field);
       break;
     case Section::kNone:
       break;  // fields before the first tag belong nowhere

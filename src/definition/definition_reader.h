@@ -1,7 +1,7 @@
 // Sorts the fields of a definition file into its sections ([epi], [map],
-// [art], [snd]) up to its [end] mark, keeping the entry texts in lower case
-// and enforcing the limits of 26 entries per list and 25 characters for the
-// episode title.
+// [art], [snd], [way]) up to its [end] mark, keeping the entry texts in lower
+// case and enforcing the limits of 26 entries per list (81 for [way]) and 25
+// characters for the episode title.
 #ifndef MOLDUX_DEFINITION_DEFINITION_READER_H_
 #define MOLDUX_DEFINITION_DEFINITION_READER_H_
 
@@ -15,7 +15,7 @@
 namespace moldux {
 
 // The section a field belongs to; kNone before the first tag.
-enum class DefinitionSection { kNone, kArt, kSnd, kMap, kEpi };
+enum class DefinitionSection { kNone, kArt, kSnd, kMap, kEpi, kWay };
 
 // Told about every tag, entry and end mark as the fields are sorted (comments
 // and empty fields are not reported), each with the byte offset where its
@@ -34,12 +34,13 @@ class DefinitionObserver {
 };
 
 // Reads fields from `reader` until the [end] mark and stores the episode title
-// and the entry texts of the map, art and sound entries in `definition`
+// and the entry texts of the map, art, sound and way entries in `definition`
 // (only entry_text of each entry is set; the lists start empty). Nothing after
 // the end mark is read. With TextCase::kAsWritten, the episode title and each
 // map entry's written_text keep the letter case of the file as well.
 // Throws DefinitionFailure with " Too many ART files.", " Too many MAP
-// files.", " Too many SND files." or " Episode name too long."; EndOfInput
+// files.", " Too many SND files.", " Too many WAY entries." or " Episode
+// name too long."; EndOfInput
 // and FileError from the reader pass through. `observer`, when given, is told
 // about each field as above.
 void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition,

@@ -10,6 +10,7 @@
 #include "definition/definition_failure.h"
 #include "definition/entry_limits.h"
 #include "definition/number_rule.h"
+#include "definition/way_decoder.h"
 
 namespace moldux {
 
@@ -158,6 +159,8 @@ void DecodeEntries(EpisodeDefinition& definition, DefinitionProgress& progress) 
   DecodeSounds(definition.sounds);
   progress.sounds = true;
   if (definition.maps.empty()) throw DefinitionFailure(" No maps defined!", Cause::kNoMaps);
+  progress.maps_present = true;
+  DecodeWayEntries(definition);
   progress.complete = true;
 }
 

@@ -30,15 +30,17 @@ struct DefinitionProgress {
   bool map_entries = false;     // and every title and song
   bool art = false;             // every art entry
   bool sounds = false;          // every sound entry
-  bool complete = false;        // and there is a map: the definition is accepted
+  bool maps_present = false;    // there is a map
+  bool complete = false;        // and every way entry: the definition is accepted
 };
 
 // Fills the derived fields of every entry, setting the flags of `progress`
 // from map_file_names on as each pass finishes. The checks run as passes: all
 // map file names, then all titles, all songs, all art entries, all sound
-// entries, and last the test that there is a map at all; the first failure
-// throws DefinitionFailure with its message, e.g. " Filename incorrect (entry
-// 3 under MAP section)" or " No maps defined!".
+// entries, the test that there is a map at all, and last the way entries
+// (DecodeWayEntries); the first failure throws DefinitionFailure with its
+// message, e.g. " Filename incorrect (entry 3 under MAP section)" or " No
+// maps defined!".
 void DecodeEntries(EpisodeDefinition& definition, DefinitionProgress& progress);
 
 // The same, for a caller that needs no progress.

@@ -11,6 +11,15 @@ namespace moldux {
 // Each list ([map], [art], [snd]) holds at most this many entries.
 inline constexpr std::size_t kMaxEntriesPerList = 26;
 
+// The [way] section: each map has at most an exit, a secret exit and a CD
+// track, and the episode an opening, a closing and its BloodBath mark, so a
+// longer list must repeat or name what is not there.
+inline constexpr std::size_t kMaxWayEntries = 3 * kMaxEntriesPerList + 3;
+
+// The CD tracks a map may play.
+inline constexpr int kLowestTrack = 1;
+inline constexpr int kHighestTrack = 99;
+
 // The episode title and each map title, in characters.
 inline constexpr std::size_t kMaxEpisodeTitleLength = 25;
 inline constexpr std::size_t kMaxMapTitleLength = 25;

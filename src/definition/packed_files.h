@@ -14,9 +14,14 @@ namespace moldux {
 
 // The packed files in order: the episode INI, the launch script, every
 // sound, art and map file (definition order, extension added), the sound
-// resource script (also when the run wrote none). A name may repeat.
+// resource script (also when the run wrote none), the cutscene files. A name
+// may repeat.
 std::vector<std::string> PackedFileNames(const EpisodeDefinition& definition,
                                          const OutputNames& names);
+
+// The cutscene files in the order of the way entries that give them: each
+// video (NAME.SMK), then its sound (NAME.WAV). A name may repeat.
+std::vector<std::string> CutsceneFileNames(const EpisodeDefinition& definition);
 
 }  // namespace moldux
 

@@ -11,6 +11,7 @@
 
 #include "base/number_forms.h"
 #include "definition/asset_checks.h"
+#include "diagnostics/route_check.h"
 
 namespace moldux {
 
@@ -144,6 +145,10 @@ class AssetJudge {
         offset = checked_.sound_offsets[asset.entry_index];
         entry = "SND";
         break;
+      case AssetFile::Kind::kCutscene:
+        offset = checked_.way_offsets[asset.entry_index];
+        entry = "WAY";
+        break;
     }
     (any_missing_ ? later_missing_ : definition_findings_)
         .Add(offset, Severity::kError,
@@ -160,6 +165,8 @@ class AssetJudge {
         return JudgeArt(ToUpperAscii(asset.name), ReadHead(file, kArtHeadSize));
       case AssetFile::Kind::kSound:
         return JudgeSound(file);
+      case AssetFile::Kind::kCutscene:
+        return JudgeCutscene(asset, file);
     }
     return std::nullopt;
   }
@@ -233,9 +240,10 @@ void CheckAssetFiles(const CheckedDefinition& checked, FileSystem& files,
     // title) names no file of its own: after a definition error it is not
     // looked for at all.
     if (IsUnnamed(asset) && checked.has_error) continue;
-    const bool decoded = asset.kind == AssetFile::Kind::kMap   ? checked.map_names_decoded
-                         : asset.kind == AssetFile::Kind::kArt ? checked.art_decoded
-                                                               : checked.sounds_decoded;
+    const bool decoded = asset.kind == AssetFile::Kind::kMap     ? checked.map_names_decoded
+                         : asset.kind == AssetFile::Kind::kArt   ? checked.art_decoded
+                         : asset.kind == AssetFile::Kind::kSound ? checked.sounds_decoded
+                                                                 : checked.way_decoded;
     if (decoded) judge.Judge(asset);
   }
 }

@@ -12,6 +12,7 @@
 #include "definition/entry_limits.h"
 #include "definition/number_rule.h"
 #include "diagnostics/line_numbers.h"
+#include "diagnostics/route_check.h"
 
 namespace moldux {
 
@@ -25,8 +26,8 @@ constexpr std::size_t kMapsBloodGdxReads = 15;
 constexpr std::size_t kMapsNBloodReads = 16;
 
 const char* const kTagList =
-    "the tags are [epi], [map], [art], [snd] and [end], and only their first five characters "
-    "count";
+    "the tags are [epi], [map], [art], [snd], [way] and [end], and only their first five "
+    "characters count";
 
 // Records where the fields start as the run's reader sorts them, and warns
 // about fields that look like tags but are not.
@@ -51,6 +52,9 @@ class FieldRecorder : public DefinitionObserver {
         break;
       case Section::kSnd:
         checked_.sound_offsets.push_back(offset);
+        break;
+      case Section::kWay:
+        checked_.way_offsets.push_back(offset);
         break;
       case Section::kEpi:
         ++title_lines_;
@@ -83,6 +87,8 @@ class FieldRecorder : public DefinitionObserver {
         return checked_.art_offsets.size();
       case Section::kSnd:
         return checked_.sound_offsets.size();
+      case Section::kWay:
+        return checked_.way_offsets.size();
       case Section::kEpi:
         return title_lines_;
       case Section::kNone:
@@ -103,6 +109,9 @@ class FieldRecorder : public DefinitionObserver {
         break;
       case Section::kSnd:
         message += "it is read as a sound entry of the [snd] section";
+        break;
+      case Section::kWay:
+        message += "it is read as a way entry of the [way] section";
         break;
       case Section::kEpi:
         message += "it is read as the episode title in the [epi] section";
@@ -168,12 +177,15 @@ std::string UnfitNameReason(std::string_view name) {
 std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
   const char* list = cause == Cause::kTooManyArt    ? "art"
                      : cause == Cause::kTooManyMaps ? "map"
+                     : cause == Cause::kTooManyWay  ? "way"
                                                     : "sound";
   const char* tag = cause == Cause::kTooManyArt    ? "[art]"
                     : cause == Cause::kTooManyMaps ? "[map]"
+                    : cause == Cause::kTooManyWay  ? "[way]"
                                                    : "[snd]";
+  const std::size_t limit = cause == Cause::kTooManyWay ? kMaxWayEntries : kMaxEntriesPerList;
   std::string message = std::string("too many ") + list + " entries: the " + tag +
-                        " list already holds " + Number(kMaxEntriesPerList) +
+                        " list already holds " + Number(limit) +
                         ", the most it can, and no entry of any section "
                         "may follow then";
   const std::size_t number = recorder.LastEntryNumber();
@@ -184,6 +196,8 @@ std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
       return message + EntryNote(number - 1, "ART");
     case Section::kSnd:
       return message + EntryNote(number - 1, "SND");
+    case Section::kWay:
+      return message + EntryNote(number - 1, "WAY");
     case Section::kEpi:
       return message + " (an episode title line)";
     case Section::kNone:
@@ -207,6 +221,7 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
     case Cause::kTooManyArt:
     case Cause::kTooManyMaps:
     case Cause::kTooManySounds:
+    case Cause::kTooManyWay:
       offset = recorder.last_entry_offset();
       message = ListFullMessage(failure.cause(), recorder);
       break;
@@ -296,6 +311,9 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       offset = recorder.end_mark();
       message = "no maps defined: an episode needs at least one map entry under [map]";
       break;
+    case Cause::kWayEntry:
+      ReportWayFailure(dynamic_cast<const WayFailure&>(failure), checked, findings);
+      return;
   }
   findings.Add(offset, Severity::kError, message);
 }
@@ -429,6 +447,7 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   checked.map_names_decoded = progress.map_file_names;
   checked.art_decoded = progress.art;
   checked.sounds_decoded = progress.sounds;
+  checked.way_decoded = progress.complete;
   if (read_to_end_mark) WarnTitle(checked.definition, recorder, findings);
   if (read_to_end_mark) WarnMapCount(checked, recorder, findings);
   if (checked.art_decoded) WarnSharedTiles(checked, findings);

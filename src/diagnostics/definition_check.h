@@ -18,11 +18,12 @@ namespace moldux {
 struct CheckedDefinition {
   EpisodeDefinition definition;
   // What the run's decoding finished before its first error (all of it when
-  // there is none): the map file names, the art and the sound entries. Only
-  // these are judged further.
+  // there is none): the map file names, the art, the sound and the way
+  // entries. Only these are judged further.
   bool map_names_decoded = false;
   bool art_decoded = false;
   bool sounds_decoded = false;
+  bool way_decoded = false;
   // Whether the definition itself has an error, where a run stops before it
   // looks for the files the definition names.
   bool has_error = false;
@@ -30,6 +31,7 @@ struct CheckedDefinition {
   std::vector<std::uint64_t> map_offsets;
   std::vector<std::uint64_t> art_offsets;
   std::vector<std::uint64_t> sound_offsets;
+  std::vector<std::uint64_t> way_offsets;
 };
 
 // Reads the definition `name` as a run does and adds to `findings` the first

@@ -1,7 +1,10 @@
 #include "episode/episode_ini.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
+#include "definition/map_exits.h"
 #include "episode/quote_file.h"
 #include "output/banner.h"
 #include "output/file_text_output.h"
@@ -22,6 +25,19 @@ void NumberLine(TextOutput& ini, const std::string& label, int number) {
   ini.EndLine();
 }
 
+void CutsceneLines(TextOutput& ini, const std::optional<Cutscene>& cutscene, char letter) {
+  if (!cutscene) return;
+  ini.WriteLine(std::string("CutScene") + letter + " = " + VideoFileName(*cutscene));
+  ini.WriteLine(std::string("CutWav") + letter + " = " + SoundFileName(*cutscene));
+}
+
+// The exits count maps from 1, as the Map keys do; a key left out is a
+// missing exit (EndingA: the end of the episode).
+void ExitLines(TextOutput& ini, const WrittenExits& exits) {
+  if (exits.normal) NumberLine(ini, "EndingA = ", static_cast<int>(*exits.normal) + 1);
+  if (exits.secret) NumberLine(ini, "EndingB = ", static_cast<int>(*exits.secret) + 1);
+}
+
 }  // namespace
 
 void WriteEpisodeIni(const EpisodeDefinition& definition, const OutputNames& names,
@@ -36,6 +52,9 @@ void WriteEpisodeIni(const EpisodeDefinition& definition, const OutputNames& nam
   for (int i = 1; i <= map_count; ++i) {
     ini.WriteLine("Map" + MapNumberText(i) + " = " + definition.maps[i - 1].map_file_name);
   }
+  CutsceneLines(ini, definition.opening, 'A');
+  CutsceneLines(ini, definition.closing, 'B');
+  if (definition.bloodbath_only) ini.WriteLine("BloodBathOnly = 1");
   ini.EndLine();
   for (int i = 1; i <= map_count; ++i) {
     const MapEntry& map = definition.maps[i - 1];
@@ -45,10 +64,8 @@ void WriteEpisodeIni(const EpisodeDefinition& definition, const OutputNames& nam
     ini.WriteLine("[" + map.map_file_name + "]");
     ini.WriteLine("Title = " + map.title);
     if (!map.song.empty()) ini.WriteLine("Song = " + map.song);
-    if (i < map_count) {
-      NumberLine(ini, "EndingA = ", i + 1);
-      NumberLine(ini, "EndingB = ", i + 1);
-    }
+    ExitLines(ini, ExitsOf(definition, static_cast<std::size_t>(i - 1)));
+    if (map.track != 0) NumberLine(ini, "Track = ", map.track);
     try {
       if (ProcessQuoteFile(i, map, ini, reference_output, files, text_case)) {
         ++quote_files;

@@ -1,6 +1,7 @@
-// The episode INI that Blood loads: the episode with its title and map list,
-// then a section per map with its title, music, the map that follows it, and
-// the author and messages of its quote file.
+// The episode INI that Blood loads: the episode with its title, map list and
+// cutscenes, then a section per map with its title, music, the maps its
+// exits lead to, its CD track, and the author and messages of its quote
+// file.
 #ifndef MOLDUX_EPISODE_EPISODE_INI_H_
 #define MOLDUX_EPISODE_EPISODE_INI_H_
 

@@ -82,6 +82,8 @@ TEST_F(DefinitionReaderTest, SortsFieldsIntoSections) {
       "12000 SCREAM",
       "[map]",
       "e1m2 \"Two\"",
+      "[Way] the route",
+      "E1M1 exit END",
       "[end]",
   }));
   EXPECT_EQ(definition_.episode_title, "my episode");
@@ -90,6 +92,8 @@ TEST_F(DefinitionReaderTest, SortsFieldsIntoSections) {
   EXPECT_EQ(definition_.art[0].entry_text, "004 ramp");
   ASSERT_EQ(definition_.sounds.size(), 1u);
   EXPECT_EQ(definition_.sounds[0].entry_text, "12000 scream");
+  ASSERT_EQ(definition_.way.size(), 1u);
+  EXPECT_EQ(definition_.way[0].entry_text, "e1m1 exit end");
 }
 
 TEST_F(DefinitionReaderTest, TextAfterACommaInACommentIsAField) {
@@ -172,6 +176,12 @@ TEST(DefinitionReaderLimitsTest, ListsAndTitle) {
        Join({{"[snd]"}, Numbered("s", 26), {"[art]", "a", "[end]"}}), " Too many SND files."},
       {"26 sounds, then a title", Join({{"[snd]"}, Numbered("s", 26), {"[epi]", "t", "[end]"}}),
        " Too many SND files."},
+      {"81 way entries, then only the end mark", Join({{"[way]"}, Numbered("w", 81), {"[end]"}}),
+       "accepted"},
+      {"81 way entries, then another", Join({{"[way]"}, Numbered("w", 82), {"[end]"}}),
+       " Too many WAY entries."},
+      {"81 way entries, then a map", Join({{"[way]"}, Numbered("w", 81), {"[map]", "m", "[end]"}}),
+       " Too many WAY entries."},
       {"title of 25 characters", {"[epi]", std::string(25, 't'), "[end]"}, "accepted"},
       {"title of 26 characters, then a short one",
        {"[epi]", long_title, "short", "[end]"},

@@ -113,19 +113,22 @@ TEST(EpisodeCheckTest, DefinitionWarnings) {
       {"a field like a tag in the [epi] section", "EP.DEF",
        "[epi]\r\nThe Title\r\n[maps]\r\n[map]\r\ne1m1 \"M\"\r\n[end]\r\n",
        "ep.def:3: warning: \"[maps]\" is not a tag, so it is read as the episode title in the "
-       "[epi] section (the tags are [epi], [map], [art], [snd] and [end], and only their first "
+       "[epi] section (the tags are [epi], [map], [art], [snd], [way] and [end], and only their "
+       "first "
        "five characters count)\n"
        "moldux: 0 errors, 1 warning\n"},
       {"a field like a tag before the first tag", "EP.DEF",
        "[mpa]\r\n[epi]\r\nT\r\n[map]\r\ne1m1 \"M\"\r\n[end]\r\n",
        "ep.def:1: warning: \"[mpa]\" is not a tag, so it is passed over, like everything before "
-       "the first tag (the tags are [epi], [map], [art], [snd] and [end], and only their first "
+       "the first tag (the tags are [epi], [map], [art], [snd], [way] and [end], and only their "
+       "first "
        "five characters count)\n"
        "moldux: 0 errors, 1 warning\n"},
       {"a field like a tag among the maps", "EP.DEF",
        Definition("T\r\n", "e1m1 \"M\"\r\n[art ]\r\n"),
        "ep.def:5: warning: \"[art ]\" is not a tag, so it is read as a map entry of the [map] "
-       "section (the tags are [epi], [map], [art], [snd] and [end], and only their first five "
+       "section (the tags are [epi], [map], [art], [snd], [way] and [end], and only their first "
+       "five "
        "characters count)\n"
        "ep.def:5: error: map file name \"[ART\" holds \"[\", which a DOS file name cannot hold "
        "or the script lines would break on (entry 2 under the MAP section)\n"
@@ -139,7 +142,8 @@ TEST(EpisodeCheckTest, DefinitionWarnings) {
       {"a map beyond 15 that looks like a tag, on one line", "EP.DEF",
        Definition("T\r\n", many_maps.substr(0, 15 * 12) + "[x] \"Map\"\r\ne1m1 \"Map\"\r\n"),
        "ep.def:19: warning: \"[x] \"Map\"\" is not a tag, so it is read as a map entry of the "
-       "[map] section (the tags are [epi], [map], [art], [snd] and [end], and only their first "
+       "[map] section (the tags are [epi], [map], [art], [snd], [way] and [end], and only their "
+       "first "
        "five characters count); map 16 of 17: BloodGDX reads 15 maps per episode and drops it "
        "(NBlood and Raze read 16)\n"
        "ep.def:19: error: map file name \"[X]\" holds \"[\", which a DOS file name cannot hold "
@@ -295,12 +299,13 @@ TEST(EpisodeCheckTest, WarningsBeforeTheErrorStay) {
   MemoryFileSystem files;
   AddCleanEpisode(files);
   files.Add("EP.DEF", "[epi]\r\nT\r\n[maps]\r\ne1m1 \"The Haunted Pier Boardwalk\"\r\n[end]\r\n");
-  EXPECT_EQ(Check(files),
-            "ep.def:3: warning: \"[maps]\" is not a tag, so it is read as the episode title in the "
-            "[epi] section (the tags are [epi], [map], [art], [snd] and [end], and only their "
-            "first five characters count)\n"
-            "ep.def:4: error: episode title is 33 characters long; at most 25\n"
-            "moldux: 1 error, 1 warning\n");
+  EXPECT_EQ(
+      Check(files),
+      "ep.def:3: warning: \"[maps]\" is not a tag, so it is read as the episode title in the "
+      "[epi] section (the tags are [epi], [map], [art], [snd], [way] and [end], and only their "
+      "first five characters count)\n"
+      "ep.def:4: error: episode title is 33 characters long; at most 25\n"
+      "moldux: 1 error, 1 warning\n");
 }
 
 // After an error in the sound entries the maps and art are decoded: their

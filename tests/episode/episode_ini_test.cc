@@ -91,5 +91,70 @@ TEST(EpisodeIniTest, NoTitleOneMapAndTwoDigitMapNumbers) {
             std::string::npos);
 }
 
+// The way section's exits, track and cutscenes, in the keys the game reads;
+// a map it says nothing about keeps the lines it has without the section.
+TEST(EpisodeIniTest, ExitsTracksAndCutscenes) {
+  MemoryFileSystem files;
+  EpisodeDefinition definition;
+  definition.episode_title = "routes";
+  definition.maps = {Map("A", "one", ""), Map("B", "two", "song"), Map("C", "three", ""),
+                     Map("D", "four", "")};
+  definition.maps[0].track = 2;
+  definition.maps[1].secret_exit = ExitTarget{false, 3};
+  definition.maps[2].normal_exit = ExitTarget{true, 0};
+  definition.maps[3].normal_exit = ExitTarget{false, 2};
+  definition.maps[3].track = 12;
+  definition.opening = Cutscene{"INTRO", "INTROWAV"};
+  definition.closing = Cutscene{"OUTRO", "OUTRO"};
+  definition.bloodbath_only = true;
+  EXPECT_EQ(IniOf(definition, files), kBanner +
+                                          "\r\n"
+                                          "[EPISODE1]\r\n"
+                                          "Title = routes\r\n"
+                                          "Map1 = A\r\n"
+                                          "Map2 = B\r\n"
+                                          "Map3 = C\r\n"
+                                          "Map4 = D\r\n"
+                                          "CutSceneA = INTRO.SMK\r\n"
+                                          "CutWavA = INTROWAV.WAV\r\n"
+                                          "CutSceneB = OUTRO.SMK\r\n"
+                                          "CutWavB = OUTRO.WAV\r\n"
+                                          "BloodBathOnly = 1\r\n"
+                                          "\r\n"
+                                          ";--------------------------------\r\n"
+                                          ";             MAP 1 \r\n"
+                                          ";--------------------------------\r\n"
+                                          "[A]\r\n"
+                                          "Title = one\r\n"
+                                          "EndingA =  2 \r\n"
+                                          "EndingB =  2 \r\n"
+                                          "Track =  2 \r\n"
+                                          "\r\n"
+                                          ";--------------------------------\r\n"
+                                          ";             MAP 2 \r\n"
+                                          ";--------------------------------\r\n"
+                                          "[B]\r\n"
+                                          "Title = two\r\n"
+                                          "Song = song\r\n"
+                                          "EndingA =  3 \r\n"
+                                          "EndingB =  4 \r\n"
+                                          "\r\n"
+                                          ";--------------------------------\r\n"
+                                          ";             MAP 3 \r\n"
+                                          ";--------------------------------\r\n"
+                                          "[C]\r\n"
+                                          "Title = three\r\n"
+                                          "\r\n"
+                                          ";--------------------------------\r\n"
+                                          ";             MAP 4 \r\n"
+                                          ";--------------------------------\r\n"
+                                          "[D]\r\n"
+                                          "Title = four\r\n"
+                                          "EndingA =  3 \r\n"
+                                          "EndingB =  3 \r\n"
+                                          "Track =  12 \r\n"
+                                          "\r\n");
+}
+
 }  // namespace
 }  // namespace moldux

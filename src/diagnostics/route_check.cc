@@ -1,0 +1,193 @@
+#include "diagnostics/route_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/dos_names.h"
+#include "base/number_forms.h"
+#include "definition/entry_limits.h"
+#include "diagnostics/finding.h"
+
+namespace moldux {
+
+namespace {
+
+using Kind = WayEntry::Kind;
+using Reason = WayFailure::Reason;
+
+std::string Number(std::size_t value) { return std::to_string(value); }
+
+std::string EntryNote(std::size_t index) {
+  return " (entry " + Number(index + 1) + " under the WAY section)";
+}
+
+// What an entry of each kind is, as the findings explain it.
+std::string FormOf(Kind kind) {
+  switch (kind) {
+    case Kind::kExit:
+      return "an exit is the map, \"exit\" and the map it leads to (or \"end\")";
+    case Kind::kSecretExit:
+      return "a secret exit is the map, \"secret\" and the map it leads to (or \"end\")";
+    case Kind::kTrack:
+      return "a track is the map, \"track\" and the CD track, 1 to 99";
+    case Kind::kOpening:
+      return "an opening is \"episode opens\", the video and its sound, without .SMK and .WAV";
+    case Kind::kClosing:
+      return "a closing is \"episode closes\", the video and its sound, without .SMK and .WAV";
+    case Kind::kBloodBathOnly:
+      return "\"episode bloodbath\" stands alone";
+  }
+  return "";
+}
+
+const char* const kKinds =
+    "a way entry is a map, then exit, secret or track and what it leads to or plays, or "
+    "\"episode\", then opens, closes or bloodbath";
+
+std::string WhatIsGiven(const WayEntry& entry, const EpisodeDefinition& definition) {
+  const auto map = [&] { return definition.maps[entry.map_index].map_file_name; };
+  switch (entry.kind) {
+    case Kind::kExit:
+      return "the exit of map " + map();
+    case Kind::kSecretExit:
+      return "the secret exit of map " + map();
+    case Kind::kTrack:
+      return "the CD track of map " + map();
+    case Kind::kOpening:
+      return "the opening cutscene";
+    case Kind::kClosing:
+      return "the closing cutscene";
+    case Kind::kBloodBathOnly:
+      return "\"episode bloodbath\"";
+  }
+  return "";
+}
+
+bool SameSetting(const WayEntry& a, const WayEntry& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Kind::kExit:
+    case Kind::kSecretExit:
+    case Kind::kTrack:
+      return a.map_index == b.map_index;
+    default:
+      return true;
+  }
+}
+
+std::string NameReason(const std::string& what, const std::string& name) {
+  if (name.find('.') != std::string::npos) {
+    return what + " " + Quoted(name) + " holds \".\": write the name without its extension";
+  }
+  if (name.size() > kMaxFileNameLength) {
+    return what + " " + Quoted(name) + " is " + Number(name.size()) + " characters long; at most " +
+           Number(kMaxFileNameLength) + ", without its extension";
+  }
+  const std::size_t at = FirstUnfitNameByte(name);
+  if (at >= name.size()) return what + " " + Quoted(name) + " cannot be used";
+  const auto byte = static_cast<unsigned char>(name[at]);
+  if (IsControlByte(byte)) return what + " " + Quoted(name) + " holds a control character";
+  std::string reason = what + " " + Quoted(name) + " holds \"" + std::string(1, name[at]) + "\"";
+  return reason + ", which a DOS file name cannot hold or the script lines would break on";
+}
+
+}  // namespace
+
+void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checked,
+                      FileFindings& findings) {
+  const EpisodeDefinition& definition = checked.definition;
+  const std::size_t i = failure.entry_index();
+  const WayEntry& entry = definition.way[i];
+  const std::uint64_t offset = i < checked.way_offsets.size() ? checked.way_offsets[i] : 0;
+  const std::vector<std::string_view> words = WayWords(entry.entry_text);
+  const std::size_t w = failure.word_index();
+  const std::string word = w < words.size() ? std::string(words[w]) : std::string();
+  const std::string upper = ToUpperAscii(word);
+  std::vector<std::uint64_t> others;
+  std::string message;
+  switch (failure.reason()) {
+    case Reason::kWordMissing:
+    case Reason::kTooManyWords:
+      message = "way entry " + Quoted(entry.entry_text) + " has " + Number(words.size()) +
+                (words.size() == 1 ? " word" : " words") + "; " +
+                (words.size() < 2 ? std::string(kKinds) : FormOf(entry.kind));
+      break;
+    case Reason::kUnknownWord:
+      message = w == 1 ? Quoted(word) + " is no kind of way entry: " + kKinds
+                       : "an entry with " + Quoted(words[1]) + " starts with \"episode\", not " +
+                             Quoted(word);
+      break;
+    case Reason::kMapNotListed:
+      message = "map " + Quoted(upper) + " is not in the [map] section";
+      break;
+    case Reason::kMapListedTwice: {
+      message = "map " + upper + " is listed twice in the [map] section, on line " + kOtherLine +
+                " and line " + kOtherLine + ", so the INI could not tell the two apart";
+      for (std::size_t m = 0; m < definition.maps.size() && others.size() < 2; ++m) {
+        if (definition.maps[m].map_file_name == upper) others.push_back(checked.map_offsets[m]);
+      }
+      break;
+    }
+    case Reason::kEndIsAMap: {
+      message = std::string(
+                    "\"end\" ends the episode, but the [map] section lists a map END too, "
+                    "on line ") +
+                kOtherLine + ": give that map another name";
+      for (std::size_t m = 0; m < definition.maps.size(); ++m) {
+        if (definition.maps[m].map_file_name != "END") continue;
+        others.push_back(checked.map_offsets[m]);
+        break;
+      }
+      break;
+    }
+    case Reason::kTrackOutOfRange:
+      message = "track " + Quoted(word) + " is not a whole number from " + Number(kLowestTrack) +
+                " to " + Number(kHighestTrack);
+      break;
+    case Reason::kGivenTwice: {
+      message = WhatIsGiven(entry, definition) + " is given before, by entry ";
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!SameSetting(definition.way[j], entry)) continue;
+        message += Number(j + 1) + " on line " + kOtherLine;
+        others.push_back(checked.way_offsets[j]);
+        break;
+      }
+      break;
+    }
+    case Reason::kFileName:
+      message = NameReason(w == 2 ? "video file name" : "sound file name", upper);
+      break;
+    case Reason::kWavNameNumber:
+      message = "sound file name " + Quoted(upper) +
+                " starts with a number, and the ports read a cutscene's sound first as a "
+                "resource number: give the file a name that starts with a letter";
+      break;
+  }
+  findings.Add(offset, Severity::kError, message + EntryNote(i), std::move(others));
+}
+
+std::optional<std::string> JudgeCutscene(const AssetFile& asset, InputFile& file) {
+  std::string head(12, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const std::size_t now = file.Read(head.data() + got, head.size() - got);
+    if (now == 0) break;
+    got += now;
+  }
+  head.resize(got);
+  const std::string_view name = asset.name;
+  if (name.size() >= 4 && name.substr(name.size() - 4) == ".SMK") {
+    if (head.starts_with("SMK2") || head.starts_with("SMK4")) return std::nullopt;
+    return std::string(
+        "does not start as a Smacker video (\"SMK2\" or \"SMK4\"), so the game cannot show it");
+  }
+  if (head.size() == 12 && head.starts_with("RIFF") && head.substr(8, 4) == "WAVE") {
+    return std::nullopt;
+  }
+  return std::string(
+      "does not start as a WAV file (\"RIFF\", then \"WAVE\"), so the game cannot play it");
+}
+
+}  // namespace moldux
