@@ -116,8 +116,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   const std::vector<std::string> tail(arguments.begin() + static_cast<std::ptrdiff_t>(next),
                                       arguments.end());
-  line.definition_file_name = DefinitionFileName(tail);
-  line.typed_file_name = TypedFileName(tail);
+  line.definition_file_name = TypedFileName(tail);
   // Without a file a run shows its usage screen; a check has nothing to judge.
   if (line.check && line.definition_file_name.empty()) {
     throw UsageError("--check: needs a definition file after it");

@@ -22,11 +22,9 @@ inline constexpr int kUsageErrorStatus = 2;
 struct CommandLine {
   enum class Action { kRun, kShowHelp, kShowVersion };
   Action action = Action::kRun;
-  // The tail after the options, made into a file name as DefinitionFileName
-  // does; empty when there is none (the usage screen).
+  // The tail after the options as typed (TypedFileName); empty when there
+  // is none (the usage screen).
   std::string definition_file_name;
-  // The same tail as typed (TypedFileName), for messages that name the file.
-  std::string typed_file_name;
   // --check: judge the episode and report, asking and writing nothing.
   bool check = false;
   // --name: the project name as ParseProjectAnswer reads it, already checked

@@ -1,7 +1,5 @@
 #include "driver/command_tail.h"
 
-#include "base/number_forms.h"
-
 namespace moldux {
 
 std::string TypedFileName(const std::vector<std::string>& arguments) {
@@ -12,10 +10,6 @@ std::string TypedFileName(const std::vector<std::string>& arguments) {
   }
   std::size_t start = tail.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : tail.substr(start);
-}
-
-std::string DefinitionFileName(const std::vector<std::string>& arguments) {
-  return ToUpperAscii(TypedFileName(arguments));
 }
 
 }  // namespace moldux

@@ -8,12 +8,11 @@
 namespace moldux {
 
 // Joins the arguments again with single blanks (the command tail) and drops
-// the blanks at its start: the definition file name as the user typed it.
+// the blanks at its start: the definition file name as the user typed it,
+// which is opened as it stands when it exists (and otherwise found without
+// regard to letter case, see FileSystem). No extension is added. An empty
+// result means there is no name.
 std::string TypedFileName(const std::vector<std::string>& arguments);
-
-// TypedFileName with a to z turned into capitals; every other byte stays.
-// No extension is added. An empty result means there is no name.
-std::string DefinitionFileName(const std::vector<std::string>& arguments);
 
 }  // namespace moldux
 

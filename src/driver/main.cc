@@ -12,7 +12,6 @@
 namespace {
 
 int RunProgram(const std::vector<std::string>& arguments) {
-  moldux::PreparePlatform();
   moldux::InstallSignalCleanup();
   std::unique_ptr<moldux::ConsoleDevice> console = moldux::MakeSystemConsole();
   // RunMoldux puts the terminal's colours back before an exception leaves it.
@@ -33,8 +32,15 @@ int RunProgram(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+// The standard streams are made safe before anything else.
 #ifdef _WIN32
-int wmain(int argc, wchar_t** argv) { return RunProgram(moldux::CommandArguments(argc, argv)); }
+int wmain(int argc, wchar_t** argv) {
+  moldux::PreparePlatform();
+  return RunProgram(moldux::CommandArguments(argc, argv));
+}
 #else
-int main(int argc, char** argv) { return RunProgram(moldux::CommandArguments(argc, argv)); }
+int main(int argc, char** argv) {
+  moldux::PreparePlatform();
+  return RunProgram(moldux::CommandArguments(argc, argv));
+}
 #endif

@@ -1,5 +1,6 @@
 #include "driver/project_name.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/dos_names.h"
@@ -21,16 +22,38 @@ struct ParsedAnswer {
   std::string fault;  // empty when the answer is accepted
 };
 
+// A project name starting with one of these would be read as an option
+// where the scripts name its files: BLOOD -INI -D!.INI, PKZIP -D!.ZIP, and
+// PKZIP takes @NAME for a list of files.
+constexpr std::string_view kUnfitFirstCharacters = "-@";
+
+// The first byte above 127 in `text`, or npos. Such a name cannot name one
+// file everywhere: the scripts hold its bytes, which DOS and the Windows
+// command interpreter read in the console's code page, while Windows and
+// the archive readers spell the file in Unicode.
+std::size_t FirstByteAbove127(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) > 127) return i;
+  }
+  return text.npos;
+}
+
 // Why `answer` cannot be the stem of the generated names, or empty.
 std::string NameFault(const std::string& answer) {
-  const std::size_t unfit = FirstUnfitNameByte(answer);
+  const std::size_t unfit = std::min(FirstUnfitNameByte(answer), FirstByteAbove127(answer));
   if (unfit != std::string::npos) {
     const char c = answer[unfit];
     if (IsControlByte(static_cast<unsigned char>(c))) {
       return "a project name cannot hold a control character";
     }
+    if (static_cast<unsigned char>(c) > 127) {
+      return "a project name cannot hold a character above 127";
+    }
     if (c == ' ') return "a project name cannot hold a blank";
     return std::string("a project name cannot hold \"") + c + "\"";
+  }
+  if (!answer.empty() && kUnfitFirstCharacters.find(answer.front()) != std::string_view::npos) {
+    return std::string("a project name cannot start with \"") + answer.front() + "\"";
   }
   const std::string lower = ToLowerAscii(answer);
   for (std::string_view stem : kDeviceStems) {

@@ -30,8 +30,11 @@ void CountUnusableAnswer(const ConsoleOutput& console, int& count);
 // blanks. The answer is the stem of every generated name, so it is rejected
 // when it holds a blank, a control byte or one of " * + , . / : ; < = > ? [
 // \ ] | & ^ % (a DOS file name cannot hold them, or the command interpreters
-// would act on them in the scripts), and when it is conin, conout or clock in
-// any letter case (a generated name would then be a device). Returns nullopt
+// would act on them in the scripts), a byte above 127 (the scripts and the
+// archive would spell the name differently), when it starts with - or @
+// (BLOOD and PKZIP would take the names for options), and when it is conin,
+// conout or clock in any letter case (a generated name would then be a
+// device). Returns nullopt
 // for a rejected answer. Neither the empty answer nor the length is refused
 // here: the run decides what they mean.
 std::optional<std::string> ParseProjectAnswer(std::string_view line);

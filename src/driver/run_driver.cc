@@ -63,6 +63,8 @@ std::string FileFailureMessage(const FileError& error) {
       return " Cannot create " + error.name() + ".";
     case FileError::Operation::kWrite:
       return " Cannot write " + error.name() + " in full.";
+    case FileError::Operation::kReplace:
+      return " Cannot replace " + error.name() + " (" + error.detail() + ").";
   }
   return " Cannot use " + error.name() + ".";
 }
@@ -240,7 +242,7 @@ int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, 
   }
   if (command_line.check) {
     const std::vector<Finding> findings =
-        CheckEpisode(command_line.definition_file_name, command_line.typed_file_name, files);
+        CheckEpisode(command_line.definition_file_name, command_line.definition_file_name, files);
     device.Write(CheckReport(findings));
     return CheckStatus(findings);
   }

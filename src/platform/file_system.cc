@@ -16,6 +16,8 @@ const char* OperationWord(FileError::Operation operation) {
       return "cannot create ";
     case FileError::Operation::kWrite:
       return "cannot write ";
+    case FileError::Operation::kReplace:
+      return "cannot replace ";
   }
   return "cannot use ";
 }

@@ -20,7 +20,7 @@ namespace moldux {
 // as it would show it to the user; `detail` is the system's reason.
 class FileError : public std::runtime_error {
  public:
-  enum class Operation { kOpen, kRead, kCreate, kWrite };
+  enum class Operation { kOpen, kRead, kCreate, kWrite, kReplace };
 
   FileError(Operation operation, std::string name, std::string detail);
 
@@ -69,9 +69,9 @@ class OutputFile {
 
   // Closes the new version and puts it in place of the name; whatever held
   // the name before (a file, a link, anything but a folder) is replaced, not
-  // written through. Call it once, after the last Write. Throws FileError
-  // (kWrite) when the file could not be completed or put in place; the
-  // earlier file then stays.
+  // written through. Call it once, after the last Write. Throws FileError,
+  // kWrite when the file could not be completed and kReplace when the system
+  // refused to put it in place; the earlier file then stays.
   virtual void Commit() = 0;
 };
 

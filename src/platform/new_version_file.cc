@@ -71,9 +71,13 @@ class NewVersionFile : public OutputFile {
     try {
       open_ = false;
       system_.Close(handle_);
-      system_.RenameOver(temporary_path_, final_path_);
     } catch (const FilePrimitives::Failure& failure) {
       throw FileError(FileError::Operation::kWrite, name_, failure.what());
+    }
+    try {
+      system_.RenameOver(temporary_path_, final_path_);
+    } catch (const FilePrimitives::Failure& failure) {
+      throw FileError(FileError::Operation::kReplace, name_, failure.what());
     }
     committed_ = true;
     ReleaseSignalCleanupPath(cleanup_slot_);

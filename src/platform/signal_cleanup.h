@@ -1,7 +1,8 @@
 // What the process puts right when a signal ends it: temporary files that
 // would otherwise stay behind are removed, and the console gets the bytes
 // that give the terminal its own colours back. On POSIX systems this covers
-// SIGINT, SIGTERM and SIGHUP; on Windows, the console control events (Ctrl+C,
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF and SIGXCPU; on Windows, the console control events (Ctrl+C,
 // Ctrl+Break, closing the window). The process still ends as the signal
 // would have ended it, so its exit status says that it was killed.
 //
@@ -24,9 +25,9 @@ inline constexpr std::size_t kSignalCleanupPathLimit = 4095;
 // The longest console reset text, in bytes.
 inline constexpr std::size_t kSignalConsoleResetLimit = 63;
 
-// Installs the handler, once, early in main. POSIX: for each of SIGINT,
-// SIGTERM and SIGHUP that was not ignored when the process started (so that
-// nohup keeps working); the handler removes every registered path, writes
+// Installs the handler, once, early in main. POSIX: for each of the signals
+// above that was not ignored when the process started (so that nohup keeps
+// working); the handler removes every registered path, writes
 // the console reset bytes to standard output, restores the signal's default
 // action and raises it again. Windows: a console control handler that does
 // the same, puts the console's mode and code page back, and leaves the

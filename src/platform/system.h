@@ -49,10 +49,13 @@ std::vector<std::string> CommandArguments(int argc, char** argv);
 // place cannot be known.
 std::string FindBesideProgram(std::string_view relative_path);
 
-// Called once at the start of main: sets up the console and standard streams
-// as the platform needs (binary standard output on Windows; on POSIX systems
-// a closed output pipe or a file-size limit makes a write fail instead of
-// ending the process).
+// Called once at the start of main, before anything else: sets up the
+// console and standard streams as the platform needs. A standard stream that
+// is closed (POSIX) or missing (Windows) is opened on the null device, so
+// that no file the program opens takes its place; output to it is dropped,
+// and reading a closed standard input fails with "Bad file descriptor".
+// Standard output is binary on Windows; on POSIX systems a closed output
+// pipe or a file-size limit makes a write fail instead of ending the process.
 void PreparePlatform();
 
 }  // namespace moldux

@@ -154,13 +154,15 @@ TEST(BadInputTest, NamesThatTheScriptsCannotCarry) {
   for (const Case& c : cases) ExpectRefused(c.what, c.definition, c.message);
 }
 
-// An answer the scripts cannot carry is refused at the prompt like a comma
-// outside quotes: "Redo from start", then the next answer is taken.
+// An answer the scripts cannot carry, or the tools would misread, is
+// refused at the prompt like a comma outside quotes: "Redo from start", then
+// the next answer is taken.
 TEST(BadInputTest, ProjectNamesThatAreRefused) {
   const char* const refused[] = {
-      "r&d", "50%",  "a|b",     "a>b",     "a<b",  "^x",    "a\"b",   "my ep", "a.b",
-      "*",   "..",   "\"a,b\"", "a,b",     "a+b",  "a;b",   "a=b",    "a?b",   "[a]",
-      "a/b", "a\\b", "c:x",     "a\x1b]2", "a\tb", "conin", "Conout", "CLOCK", "\"clock\"",
+      "r&d",    "50%",   "a|b",       "a>b",     "a<b",    "^x",      "a\"b",        "my ep",
+      "a.b",    "*",     "..",        "\"a,b\"", "a,b",    "a+b",     "a;b",         "a=b",
+      "a?b",    "[a]",   "a/b",       "a\\b",    "c:x",    "a\x1b]2", "a\tb",        "conin",
+      "Conout", "CLOCK", "\"clock\"", "-d",      "--help", "@list",   "caf\xc3\xa9", "\xe9t\xe9",
   };
   const std::string prompt = "  Enter project name (max 7 characters)? ";
   for (const char* answer : refused) {

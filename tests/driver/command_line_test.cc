@@ -29,40 +29,39 @@ struct ParseCase {
 TEST(ParseCommandLineTest, ReadsOptionsOnlyAtTheStartAndSpelledExactly) {
   const ParseCase cases[] = {
       {{}, Action::kRun, "", std::nullopt, TextCase::kLowered},
-      {{"my.def"}, Action::kRun, "MY.DEF", std::nullopt, TextCase::kLowered},
+      {{"my.def"}, Action::kRun, "my.def", std::nullopt, TextCase::kLowered},
       {{"-h"}, Action::kShowHelp, "", std::nullopt, TextCase::kLowered},
       {{"--help", "my.def"}, Action::kShowHelp, "", std::nullopt, TextCase::kLowered},
       {{"-V"}, Action::kShowVersion, "", std::nullopt, TextCase::kLowered},
       {{"--version", "--bogus"}, Action::kShowVersion, "", std::nullopt, TextCase::kLowered},
-      {{"--keep-case", "my.def"}, Action::kRun, "MY.DEF", std::nullopt, TextCase::kAsWritten},
-      {{"-n", "ep1", "my.def"}, Action::kRun, "MY.DEF", "ep1", TextCase::kLowered},
-      {{"--name", "ep1", "my.def"}, Action::kRun, "MY.DEF", "ep1", TextCase::kLowered},
-      {{"--name=ep1", "my.def"}, Action::kRun, "MY.DEF", "ep1", TextCase::kLowered},
-      {{"--name", "  \"ab\" ", "x"}, Action::kRun, "X", "ab", TextCase::kLowered},
-      {{"--name", "one", "-n", "two", "x"}, Action::kRun, "X", "two", TextCase::kLowered},
+      {{"--keep-case", "my.def"}, Action::kRun, "my.def", std::nullopt, TextCase::kAsWritten},
+      {{"-n", "ep1", "my.def"}, Action::kRun, "my.def", "ep1", TextCase::kLowered},
+      {{"--name", "ep1", "my.def"}, Action::kRun, "my.def", "ep1", TextCase::kLowered},
+      {{"--name=ep1", "my.def"}, Action::kRun, "my.def", "ep1", TextCase::kLowered},
+      {{"--name", "  \"ab\" ", "x"}, Action::kRun, "x", "ab", TextCase::kLowered},
+      {{"--name", "one", "-n", "two", "x"}, Action::kRun, "x", "two", TextCase::kLowered},
       {{"--keep-case", "-n", "ep", "--", "--keep-case"},
        Action::kRun,
-       "--KEEP-CASE",
+       "--keep-case",
        "ep",
        TextCase::kAsWritten},
-      {{"-n", "--help", "x"}, Action::kRun, "X", "--help", TextCase::kLowered},
       // The tail after the options is joined and read as the command tail.
       {{"--keep-case", "my", "ep.def"},
        Action::kRun,
-       "MY EP.DEF",
+       "my ep.def",
        std::nullopt,
        TextCase::kAsWritten},
-      {{"--", " x.def", "--help"}, Action::kRun, "X.DEF --HELP", std::nullopt, TextCase::kLowered},
+      {{"--", " x.def", "--help"}, Action::kRun, "x.def --help", std::nullopt, TextCase::kLowered},
       {{"--"}, Action::kRun, "", std::nullopt, TextCase::kLowered},
       // Options count only before the file name, and only as listed.
-      {{"my.def", "--help"}, Action::kRun, "MY.DEF --HELP", std::nullopt, TextCase::kLowered},
-      {{"-x", "--bogus"}, Action::kRun, "-X --BOGUS", std::nullopt, TextCase::kLowered},
+      {{"my.def", "--help"}, Action::kRun, "my.def --help", std::nullopt, TextCase::kLowered},
+      {{"-x", "--bogus"}, Action::kRun, "-x --bogus", std::nullopt, TextCase::kLowered},
       {{"-"}, Action::kRun, "-", std::nullopt, TextCase::kLowered},
       {{"-H"}, Action::kRun, "-H", std::nullopt, TextCase::kLowered},
-      {{"-nep1"}, Action::kRun, "-NEP1", std::nullopt, TextCase::kLowered},
-      {{"-help"}, Action::kRun, "-HELP", std::nullopt, TextCase::kLowered},
-      {{" --help"}, Action::kRun, "--HELP", std::nullopt, TextCase::kLowered},
-      {{"", "--help"}, Action::kRun, "--HELP", std::nullopt, TextCase::kLowered},
+      {{"-nep1"}, Action::kRun, "-nep1", std::nullopt, TextCase::kLowered},
+      {{"-help"}, Action::kRun, "-help", std::nullopt, TextCase::kLowered},
+      {{" --help"}, Action::kRun, "--help", std::nullopt, TextCase::kLowered},
+      {{"", "--help"}, Action::kRun, "--help", std::nullopt, TextCase::kLowered},
   };
   for (const ParseCase& c : cases) {
     const std::string shown = ::testing::PrintToString(c.arguments);
@@ -75,13 +74,12 @@ TEST(ParseCommandLineTest, ReadsOptionsOnlyAtTheStartAndSpelledExactly) {
   }
 }
 
-// --check is a flag like the others; the file is the tail, kept as typed
-// for the report beside the name the run would open.
+// --check is a flag like the others; the file is the tail as typed, which
+// the report names as the run would open it.
 TEST(ParseCommandLineTest, CheckTakesTheTailAsItsFile) {
   const CommandLine line = ParseCommandLine({"--check", "--keep-case", " Eps/My", "ep.Def"});
   EXPECT_TRUE(line.check);
-  EXPECT_EQ(line.definition_file_name, "EPS/MY EP.DEF");
-  EXPECT_EQ(line.typed_file_name, "Eps/My ep.Def");
+  EXPECT_EQ(line.definition_file_name, "Eps/My ep.Def");
   EXPECT_EQ(line.text_case, TextCase::kAsWritten);
   EXPECT_TRUE(ParseCommandLine({"-n", "ab", "--check", "x"}).check);
   EXPECT_FALSE(ParseCommandLine({"x", "--check"}).check);
@@ -93,11 +91,11 @@ TEST(ParseCommandLineTest, ZipAsksForTheArchive) {
   const CommandLine line = ParseCommandLine({"--zip", "-n", "ep", "--keep-case", "my.def"});
   EXPECT_TRUE(line.write_archive);
   EXPECT_EQ(line.project_name, "ep");
-  EXPECT_EQ(line.definition_file_name, "MY.DEF");
+  EXPECT_EQ(line.definition_file_name, "my.def");
   // After the file name it is part of the name.
   const CommandLine late = ParseCommandLine({"my.def", "--zip"});
   EXPECT_FALSE(late.write_archive);
-  EXPECT_EQ(late.definition_file_name, "MY.DEF --ZIP");
+  EXPECT_EQ(late.definition_file_name, "my.def --zip");
 }
 
 TEST(ParseCommandLineTest, PortsZipAsksForThePortsArchiveAloneOrWithZip) {
@@ -109,7 +107,7 @@ TEST(ParseCommandLineTest, PortsZipAsksForThePortsArchiveAloneOrWithZip) {
   const CommandLine both = ParseCommandLine({"--ports-zip", "-n", "ep", "--zip", "my.def"});
   EXPECT_TRUE(both.write_ports_archive);
   EXPECT_TRUE(both.write_archive);
-  EXPECT_EQ(both.definition_file_name, "MY.DEF");
+  EXPECT_EQ(both.definition_file_name, "my.def");
 }
 
 TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
@@ -140,6 +138,10 @@ TEST(ParseCommandLineTest, RefusesUnknownDoubleDashWordsAndUnusableNames) {
       {{"--name", "eightchr", "x"}, "--name: at most 7 characters"},
       {{"--name", "\"abcdefgh\"", "x"}, "--name: at most 7 characters"},
       {{"--name", "a|b", "x"}, "--name: a project name cannot hold \"|\""},
+      {{"--name", "-d", "x"}, "--name: a project name cannot start with \"-\""},
+      {{"-n", "--help", "x"}, "--name: a project name cannot start with \"-\""},
+      {{"-n", "@x", "x"}, "--name: a project name cannot start with \"@\""},
+      {{"--name=\xc3\xa9", "x"}, "--name: a project name cannot hold a character above 127"},
       {{"--name=\"ab\"c", "x"}, "--name: nothing may follow the closing quote of a project name"},
   };
   for (const auto& [arguments, message] : cases) {

@@ -23,8 +23,8 @@ TEST(ParseProjectAnswerTest, FollowsTheAnswerRules) {
       {"toolongname", "toolongname"},  // the run, not the parser, refuses length
       // Characters DOS names hold that the command interpreters leave alone.
       {"a!#$'()", "a!#$'()"},
-      {"-@_`{}~", "-@_`{}~"},
-      {"\xe9t\xe9", "\xe9t\xe9"},
+      {"a-@_`{}~", "a-@_`{}~"},
+      {"_-", "_-"},
       // The device names that every suffix turns into ordinary file names.
       {"con", "con"},
       {"nul", "nul"},
@@ -74,6 +74,16 @@ TEST(ParseProjectAnswerTest, FollowsTheAnswerRules) {
       {"  CLOCK ", "\"CLOCK\" would name the device CLOCK$"},
       {"\"clock\"", "\"clock\" would name the device CLOCK$"},
       {"conin, long", "a project name cannot hold \",\""},
+      // The tools would take the names for options or a list of files.
+      {"-d", "a project name cannot start with \"-\""},
+      {"--help", "a project name cannot start with \"-\""},
+      {"@list", "a project name cannot start with \"@\""},
+      {"\"-x\"", "a project name cannot start with \"-\""},
+      // DOS and the archive readers would spell the names differently.
+      {"\xe9t\xe9", "a project name cannot hold a character above 127"},
+      {"caf\xc3\xa9", "a project name cannot hold a character above 127"},
+      {"-\xe9", "a project name cannot hold a character above 127"},
+      {"\xe9,", "a project name cannot hold a character above 127"},
   };
   for (auto [line, fault] : rejected) {
     EXPECT_FALSE(ParseProjectAnswer(line).has_value()) << line;
@@ -92,13 +102,13 @@ TEST(AskProjectNameTest, RejectedAnswersAskAgainAndInputEndIsEmpty) {
   EXPECT_EQ(AskProjectName(console, unusable), "");
 }
 
-TEST(DefinitionFileNameTest, JoinsArgumentsAndCapitalises) {
-  EXPECT_EQ(DefinitionFileName({}), "");
-  EXPECT_EQ(DefinitionFileName({"   "}), "");
-  EXPECT_EQ(DefinitionFileName({" my.def"}), "MY.DEF");
-  EXPECT_EQ(DefinitionFileName({"my"}), "MY");
-  EXPECT_EQ(DefinitionFileName({"my", "ep.def "}), "MY EP.DEF ");
-  EXPECT_EQ(DefinitionFileName({"\tx\xe9"}), "\tX\xe9");
+TEST(TypedFileNameTest, JoinsArgumentsAsTyped) {
+  EXPECT_EQ(TypedFileName({}), "");
+  EXPECT_EQ(TypedFileName({"   "}), "");
+  EXPECT_EQ(TypedFileName({" my.def"}), "my.def");
+  EXPECT_EQ(TypedFileName({"My"}), "My");
+  EXPECT_EQ(TypedFileName({"my", "ep.def "}), "my ep.def ");
+  EXPECT_EQ(TypedFileName({"\tx\xe9"}), "\tx\xe9");
 }
 
 TEST(DeriveOutputNamesTest, FormsEveryNameFromTheCapitalisedProjectName) {

@@ -136,12 +136,15 @@ TEST(NewVersionFileTest, ADroppedOrFailedVersionIsRemovedAndTheEarlierFileStays)
   struct Case {
     const char* what;
     bool fail_write, fail_close, fail_rename, commit;
+    FileError::Operation operation;
     const char* reason;  // of the FileError, empty when none is thrown
   };
-  for (const Case& c : {Case{"dropped", false, false, false, false, ""},
-                        Case{"write", true, false, false, false, "No space left on device"},
-                        Case{"close", false, true, false, true, "Input/output error"},
-                        Case{"rename", false, false, true, true, "Operation not permitted"}}) {
+  using Operation = FileError::Operation;
+  for (const Case& c :
+       {Case{"dropped", false, false, false, false, Operation::kWrite, ""},
+        Case{"write", true, false, false, false, Operation::kWrite, "No space left on device"},
+        Case{"close", false, true, false, true, Operation::kWrite, "Input/output error"},
+        Case{"rename", false, false, true, true, Operation::kReplace, "Operation not permitted"}}) {
     SCOPED_TRACE(c.what);
     FakeFilePrimitives system;
     system.files["dir/Final"] = "earlier";
@@ -157,7 +160,7 @@ TEST(NewVersionFileTest, ADroppedOrFailedVersionIsRemovedAndTheEarlierFileStays)
       file->Write("new");
       if (c.commit) file->Commit();
     } catch (const FileError& error) {
-      EXPECT_EQ(error.operation(), FileError::Operation::kWrite);
+      EXPECT_EQ(error.operation(), c.operation);
       EXPECT_EQ(error.name(), "FINAL");
       reason = error.detail();
     }

@@ -21,6 +21,7 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +59,8 @@ TEST(SignalCleanupTest, SlotsAreLimitedAndReused) {
                                const std::string& reset) {
   int output = open((folder.Path() / "output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(output, 1);
+  const rlimit no_core{0, 0};  // SIGQUIT and SIGXCPU would dump one
+  setrlimit(RLIMIT_CORE, &no_core);
   if (ignored != 0) signal(ignored, SIG_IGN);
   InstallSignalCleanup();
   SetSignalConsoleReset("first text");
@@ -93,7 +96,8 @@ TEST_P(SignalCleanupDeathTest, SignalIgnoredAtStartStaysIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalCleanupDeathTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU));
 
 TEST(SignalResetDeathTest, TooLongIsNotWrittenInPart) {
   testing::TempFolder folder;

@@ -135,7 +135,8 @@ def main():
                 failures.append("links: %s does not hold the new file" % name)
 
         # Wine does not rename a file over a FIFO (Windows folders hold none):
-        # the run must not wait on it, and either replaces it or names it.
+        # the run must not wait on it, and either replaces it or says that it
+        # cannot.
         folder = os.path.join(scratch, "fifo")
         os.mkdir(folder)
         write_episode(folder)
@@ -144,7 +145,7 @@ def main():
         path = os.path.join(folder, "ABC#.TXT")
         replaced = status == 0 and os.path.isfile(path) and open(path, "rb").read() == clean["ABC#.TXT"]
         refused = (status == 1 and console.count(ERROR) == 1 and
-                   b" Cannot write ABC#.TXT in full." in console)
+                   b" Cannot replace ABC#.TXT (" in console)
         if not (replaced or refused):
             failures.append("fifo: exit status %d, console %r" % (status, console[-200:]))
     finally:

@@ -1,5 +1,6 @@
 // The standard streams of a POSIX process: file descriptors 1, 2 and 0,
 // under the console of platform/buffered_console.h.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@
 namespace moldux {
 
 namespace {
+
+// Whether standard input was closed when the process started (it is open on
+// the null device since then, see PreparePlatform).
+bool input_closed_at_start = false;
 
 void WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -39,6 +44,7 @@ class PosixStreams : public ConsoleStreams {
 
  private:
   PipedLineReader input_{[](char* buffer, std::size_t size) -> std::size_t {
+    if (input_closed_at_start) throw InputError(std::strerror(EBADF));
     for (;;) {
       ssize_t got = read(0, buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
@@ -54,6 +60,11 @@ std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
   return MakeBufferedConsole(std::make_unique<PosixStreams>());
 }
 
+// A standard stream that was closed when the process started is opened on
+// the null device, first of all: the next file opened would otherwise take
+// its descriptor, and the screen would go into a generated file. Output to
+// it is dropped there; reading it fails as reading a closed descriptor does.
+//
 // A closed output pipe and a file-size limit would otherwise end the process
 // at once (SIGPIPE, SIGXFSZ), in the middle of a file and with its temporary
 // file left behind. Ignored, they make the write fail instead: a generated
@@ -61,6 +72,16 @@ std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
 // names it, its temporary file goes, the earlier file stays), and console
 // output to a reader that has gone is dropped like any console failure.
 void PreparePlatform() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (descriptor == 0) input_closed_at_start = true;
+    // The lowest free descriptor, which is this one: those below are open.
+    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (opened > descriptor) {
+      dup2(opened, descriptor);
+      close(opened);
+    }
+  }
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }

@@ -15,7 +15,12 @@ namespace moldux {
 
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process without a fault of
+// its own. SIGPIPE and SIGXFSZ are ignored instead (PreparePlatform); a
+// fault (SIGSEGV, SIGBUS, SIGABRT) is left alone, as the state it leaves
+// cannot be trusted to run the clean-up.
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
 std::atomic<bool> installed{false};
 

@@ -55,6 +55,10 @@ void SaveConsoleOnce() {
   std::atexit(RestoreAtExit);
 }
 
+// Whether the process started without a standard input handle (it is the
+// null device since then, see PreparePlatform).
+bool input_missing_at_start = false;
+
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
@@ -136,6 +140,8 @@ class WindowsStreams : public ConsoleStreams {
   HANDLE input_;
   bool input_is_console_;
   PipedLineReader piped_{[this](char* buffer, std::size_t size) -> std::size_t {
+    // Read as a closed descriptor reads on other systems.
+    if (input_missing_at_start) throw InputError("Bad file descriptor");
     DWORD got = 0;
     if (ReadFile(input_, buffer, static_cast<DWORD>(size), &got, nullptr)) return got;
     DWORD error = GetLastError();
@@ -159,6 +165,18 @@ std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
 }
 
 void PreparePlatform() {
+  // A standard handle that the process started without is the null device
+  // from now on, as on other systems: output to it is dropped, and reading
+  // it fails.
+  for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    if (which == STD_INPUT_HANDLE) input_missing_at_start = true;
+    const HANDLE null_device =
+        CreateFileW(L"NUL", which == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (null_device != INVALID_HANDLE_VALUE) SetStdHandle(which, null_device);
+  }
   // Bytes written through the C runtime reach pipes and files unchanged.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
