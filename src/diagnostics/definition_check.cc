@@ -452,6 +452,7 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   if (read_to_end_mark) WarnMapCount(checked, recorder, findings);
   if (checked.art_decoded) WarnSharedTiles(checked, findings);
   if (checked.sounds_decoded) WarnSounds(checked, findings);
+  if (checked.way_decoded) WarnRoute(checked, findings);
   return checked;
 }
 

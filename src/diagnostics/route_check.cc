@@ -8,6 +8,7 @@
 #include "base/dos_names.h"
 #include "base/number_forms.h"
 #include "definition/entry_limits.h"
+#include "definition/map_exits.h"
 #include "diagnostics/finding.h"
 
 namespace moldux {
@@ -16,6 +17,12 @@ namespace {
 
 using Kind = WayEntry::Kind;
 using Reason = WayFailure::Reason;
+
+// The maps per episode each port holds: BloodGDX, the original game and Raze
+// (and NBlood without its extensions), NBlood.
+constexpr std::size_t kMapsBloodGdxHolds = 15;
+constexpr std::size_t kMapsMostPortsHold = 16;
+constexpr std::size_t kMapsNBloodHolds = 64;
 
 std::string Number(std::size_t value) { return std::to_string(value); }
 
@@ -93,6 +100,60 @@ std::string NameReason(const std::string& what, const std::string& name) {
   return reason + ", which a DOS file name cannot hold or the script lines would break on";
 }
 
+// Which ports drop map `number` of an episode, when any does.
+std::optional<std::string> PortsDropping(std::size_t number) {
+  static_assert(kMaxEntriesPerList <= kMapsNBloodHolds, "every map is within NBlood's 64");
+  if (number <= kMapsBloodGdxHolds) return std::nullopt;
+  if (number <= kMapsMostPortsHold) {
+    return std::string(
+        "BloodGDX drops: it holds 15 maps per episode (the original game, Raze and NBlood hold "
+        "16)");
+  }
+  return std::string(
+      "the original game, Raze, BloodGDX and NBlood without its extensions drop: they hold 16 "
+      "maps per episode (BloodGDX 15), and only NBlood with its extensions holds 64");
+}
+
+std::string MapNamed(const EpisodeDefinition& definition, std::size_t index) {
+  return "map " + Number(index + 1) + " (" + definition.maps[index].map_file_name + ")";
+}
+
+// The warning about way entry `i` of a decoded definition, if any.
+std::optional<std::string> EntryWarning(const EpisodeDefinition& definition, std::size_t i) {
+  const WayEntry& entry = definition.way[i];
+  switch (entry.kind) {
+    case Kind::kExit:
+    case Kind::kSecretExit: {
+      const std::string exit =
+          (entry.kind == Kind::kExit ? "the exit of " : "the secret exit of ") +
+          MapNamed(definition, entry.map_index);
+      if (!entry.target.ends_episode) {
+        const std::optional<std::string> dropping = PortsDropping(entry.target.map_index + 1);
+        if (!dropping) return std::nullopt;
+        return exit + " leads to " + MapNamed(definition, entry.target.map_index) + ", which " +
+               *dropping;
+      }
+      if (entry.kind == Kind::kExit) return std::nullopt;
+      const std::optional<std::size_t> normal = ExitsOf(definition, entry.map_index).normal;
+      const std::string why =
+          " is given as \"end\", but the ports cannot end an episode by a secret exit: without "
+          "EndingB, NBlood and BloodGDX go on with the first map";
+      return normal ? exit + why + ", so the INI gives it the normal exit, " +
+                          MapNamed(definition, *normal) + "; let the normal exit end the episode"
+                    : exit + why +
+                          ", and the INI has no EndingB, as the normal exit ends the "
+                          "episode; give the secret exit a map";
+    }
+    case Kind::kBloodBathOnly:
+      return std::string(
+          "\"episode bloodbath\" offers the episode only in BloodBath, the multiplayer game, "
+          "and it is the definition's only episode: the single-player game does not offer it "
+          "(Raze hides it from its menu)");
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checked,
@@ -166,6 +227,62 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
       break;
   }
   findings.Add(offset, Severity::kError, message + EntryNote(i), std::move(others));
+}
+
+void WarnRoute(const CheckedDefinition& checked, FileFindings& findings) {
+  const EpisodeDefinition& definition = checked.definition;
+  if (definition.way.empty()) return;
+  const std::size_t count = definition.maps.size();
+  std::vector<WrittenExits> exits;
+  for (std::size_t i = 0; i < count; ++i) exits.push_back(ExitsOf(definition, i));
+
+  // Forward from map 1 by any exit; backward from the maps whose normal exit
+  // ends the episode.
+  std::vector<bool> reached(count, false);
+  std::vector<std::size_t> todo = {0};
+  reached[0] = true;
+  while (!todo.empty()) {
+    const std::size_t map = todo.back();
+    todo.pop_back();
+    for (const std::optional<std::size_t>& next : {exits[map].normal, exits[map].secret}) {
+      if (!next) continue;
+      if (reached[*next]) continue;
+      reached[*next] = true;
+      todo.push_back(*next);
+    }
+  }
+  std::vector<bool> finishes(count, false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (finishes[i]) continue;
+      const WrittenExits& next = exits[i];
+      finishes[i] =
+          !next.normal || finishes[*next.normal] || (next.secret && finishes[*next.secret]);
+      changed = changed || finishes[i];
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::string> causes;
+    if (!reached[i]) {
+      bool any_exit = false;
+      for (const WrittenExits& from : exits)
+        any_exit = any_exit || from.normal == i || from.secret == i;
+      causes.push_back(any_exit
+                           ? "the player can never reach it: only maps the player cannot reach "
+                             "lead to it"
+                           : "the player can never reach it: no exit leads to it");
+    }
+    if (!finishes[i]) causes.push_back("no path of exits leads from it to the end of the episode");
+    if (causes.empty()) continue;
+    std::string message = "map " + Number(i + 1) + " (" + definition.maps[i].map_file_name + "): ";
+    for (std::size_t c = 0; c < causes.size(); ++c) message += (c == 0 ? "" : "; and ") + causes[c];
+    findings.Add(checked.map_offsets[i], Severity::kWarning, message);
+  }
+  for (std::size_t i = 0; i < definition.way.size(); ++i) {
+    const std::optional<std::string> warning = EntryWarning(definition, i);
+    if (warning) findings.Add(checked.way_offsets[i], Severity::kWarning, *warning + EntryNote(i));
+  }
 }
 
 std::optional<std::string> JudgeCutscene(const AssetFile& asset, InputFile& file) {

@@ -21,6 +21,15 @@ namespace moldux {
 void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checked,
                       FileFindings& findings);
 
+// The warnings about a decoded [way] section, each at the line it is about:
+// a map the player cannot reach from map 1 or from which no path of exits
+// leads to the end of the episode (at its map entry); an exit to a map the
+// ports do not hold, a secret exit given as "end" (the ports cannot end an
+// episode by it) and BloodBathOnly on the only episode (at the way entry).
+// Nothing for a definition without way entries, whose maps lead one to the
+// next.
+void WarnRoute(const CheckedDefinition& checked, FileFindings& findings);
+
 // Why the contents of a cutscene file will not play, or nothing: a video
 // must start as a Smacker file (SMK2 or SMK4), a sound as a WAV file (RIFF,
 // then WAVE). Reads the start of `file`; FileError passes through.

@@ -130,6 +130,108 @@ TEST(WayRunTest, RefusedEntriesStopTheRunAndAreTheCheckError) {
   }
 }
 
+// Each warning: the run goes through and writes what the warning says, and
+// --check names it at its line. `lines` are the findings the check must show
+// among its others.
+TEST(WayRunTest, WarningsOfTheCheck) {
+  std::string seventeen;
+  for (int i = 4; i <= 17; ++i) seventeen += "m" + std::to_string(i) + " \"Map\"\r\n";
+  struct Case {
+    const char* what;
+    std::string definition;
+    std::vector<std::string> lines;
+    const char* in_ini;      // what the run's INI holds
+    bool only_these = true;  // no other finding
+  } cases[] = {
+      {"a map no exit leads to",
+       WithWay("e1m1 exit e1m3\r\n"),
+       {"ep.def:5: warning: map 2 (E1M2): the player can never reach it: no exit leads to it"},
+       "[E1M1]\r\nTitle = one\r\nEndingA =  3 \r\nEndingB =  3 \r\n"},
+      {"a map only unreachable maps lead to",
+       WithWay("e1m1 exit end\r\n"),
+       {"ep.def:5: warning: map 2 (E1M2): the player can never reach it: no exit leads to it",
+        "ep.def:6: warning: map 3 (E1M3): the player can never reach it: only maps the player "
+        "cannot reach lead to it"},
+       "[E1M1]\r\nTitle = one\r\n\r\n"},
+      {"maps that never lead to the end",
+       WithWay("e1m3 exit e1m2\r\n"),
+       {"ep.def:4: warning: map 1 (E1M1): no path of exits leads from it to the end of the "
+        "episode",
+        "ep.def:5: warning: map 2 (E1M2): no path of exits leads from it to the end of the "
+        "episode",
+        "ep.def:6: warning: map 3 (E1M3): no path of exits leads from it to the end of the "
+        "episode"},
+       "[E1M3]\r\nTitle = three\r\nEndingA =  2 \r\nEndingB =  2 \r\n"},
+      {"a secret exit reaches the end",
+       WithWay("e1m3 exit e1m2\r\ne1m2 secret end\r\n"),
+       {"ep.def:9: warning: the secret exit of map 2 (E1M2) is given as \"end\", but the ports "
+        "cannot end an episode by a secret exit: without EndingB, NBlood and BloodGDX go on with "
+        "the first map, so the INI gives it the normal exit, map 3 (E1M3); let the normal exit "
+        "end the episode (entry 2 under the WAY section)",
+        "ep.def:4: warning: map 1 (E1M1): no path of exits leads from it to the end of the "
+        "episode"},
+       "[E1M2]\r\nTitle = two\r\nEndingA =  3 \r\nEndingB =  3 \r\n",
+       false},
+      {"a secret exit to the end where the normal one ends",
+       WithWay("e1m3 secret end\r\n"),
+       {"ep.def:8: warning: the secret exit of map 3 (E1M3) is given as \"end\", but the ports "
+        "cannot end an episode by a secret exit: without EndingB, NBlood and BloodGDX go on with "
+        "the first map, and the INI has no EndingB, as the normal exit ends the episode; give "
+        "the secret exit a map (entry 1 under the WAY section)"},
+       "[E1M3]\r\nTitle = three\r\n\r\n"},
+      {"exits to maps 16 and 17",
+       WithWay("e1m1 secret m16\r\nm16 exit m17\r\n", seventeen),
+       {"ep.def:22: warning: the secret exit of map 1 (E1M1) leads to map 16 (M16), which "
+        "BloodGDX drops: it holds 15 maps per episode (the original game, Raze and NBlood hold "
+        "16) (entry 1 under the WAY section)",
+        "ep.def:23: warning: the exit of map 16 (M16) leads to map 17 (M17), which the original "
+        "game, Raze, BloodGDX and NBlood without its extensions drop: they hold 16 maps per "
+        "episode (BloodGDX 15), and only NBlood with its extensions holds 64 (entry 2 under the "
+        "WAY section)"},
+       "[E1M1]\r\nTitle = one\r\nEndingA =  2 \r\nEndingB =  16 \r\n",
+       false},
+      {"BloodBath on the only episode",
+       WithWay("episode bloodbath\r\n"),
+       {"ep.def:8: warning: \"episode bloodbath\" offers the episode only in BloodBath, the "
+        "multiplayer game, and it is the definition's only episode: the single-player game does "
+        "not offer it (Raze hides it from its menu) (entry 1 under the WAY section)"},
+       "Map3 = E1M3\r\nBloodBathOnly = 1\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    AddEpisode(files, c.definition);
+    for (int i = 4; i <= 17; ++i) files.Add("M" + std::to_string(i) + ".MAP", kMapFile);
+    const RunOutcome outcome = testing::RunOnce(files);
+    EXPECT_EQ(outcome.status, 0) << c.what << ErrorMessage(outcome);
+    EXPECT_NE(files.Read("ABC!.INI").find(c.in_ini), std::string::npos) << c.what;
+    const std::string report = Check(files);
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(report.find(line + "\n"), std::string::npos) << c.what << "\n" << report;
+    }
+    if (c.only_these) {
+      EXPECT_TRUE(report.ends_with("moldux: 0 errors, " + std::to_string(c.lines.size()) +
+                                   (c.lines.size() == 1 ? " warning\n" : " warnings\n")))
+          << c.what << "\n"
+          << report;
+    }
+  }
+}
+
+// The cutscene files are judged by their headers.
+TEST(WayRunTest, CutsceneFilesOfTheWrongKind) {
+  MemoryFileSystem files;
+  AddEpisode(files, WithWay("episode opens intro intro\r\n"));
+  EXPECT_EQ(Check(files), "moldux: 0 errors, 0 warnings\n");
+  files.Add("INTRO.SMK", kSound);
+  files.Add("INTRO.WAV", "SMK2");
+  EXPECT_EQ(Check(files),
+            "INTRO.SMK:1: warning: the file does not start as a Smacker video (\"SMK2\" or "
+            "\"SMK4\"), so the game cannot show it\n"
+            "INTRO.WAV:1: warning: the file does not start as a WAV file (\"RIFF\", then "
+            "\"WAVE\"), so the game cannot play it\n"
+            "moldux: 0 errors, 2 warnings\n");
+}
+
 // The cutscene files are looked for after the sound files, and packed after
 // the files packed without them.
 TEST(WayRunTest, CutsceneFilesAreLookedForAndPackedLast) {
