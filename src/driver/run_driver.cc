@@ -46,6 +46,8 @@ struct RunState {
   // be created: from then on the end steps may delete the file of its name.
   bool reference_reached = false;
   std::unique_ptr<FileTextOutput> reference_output;
+  // Set once the reference file is in place or deleted, before the summary.
+  bool reference_finished = false;
   // Set once the error line is shown; a run shows at most one.
   bool failed = false;
 };
@@ -175,21 +177,43 @@ class RunDriver {
     WriteEpisodeIni(definition, names, *state.reference_output, files_, clock_, state.quote_files,
                     command_line_.text_case);
     if (!definition.art.empty()) WriteArtEditorScript(definition, names, files_, clock_);
+    WriteZipScript(definition, names, files_);
+    FinishReferenceFile(state);
+    // The archives come last, as they pack what the run has written; the
+    // summary lists only what is in place.
     if (command_line_.write_archive) WriteEpisodeArchive(definition, names, files_, clock_);
     if (command_line_.write_ports_archive) WritePortsArchive(definition, names, files_, clock_);
     SummaryScreen(console_, definition, state.quote_files, names, command_line_.write_archive,
                   command_line_.write_ports_archive);
     console_.Flush();
-    WriteZipScript(definition, names, files_);
   }
 
-  // The end steps. The reference file is deleted when it would hold neither
-  // sounds nor quotes, without being written first, and only by a run that
-  // came to it; otherwise it is closed, which puts it in place. Returns the
-  // exit status.
+  // The reference file is kept when it holds sounds or quotes, and deleted
+  // otherwise, without having been written.
+  static bool ReferenceUnused(const RunState& state) {
+    return state.quote_files == 0 && state.definition.sounds.empty();
+  }
+
+  // Puts the reference file in place, or deletes it when unused. Throws
+  // FileError when it cannot be written; it is dropped then.
+  void FinishReferenceFile(RunState& state) {
+    std::unique_ptr<FileTextOutput> reference = std::move(state.reference_output);
+    if (ReferenceUnused(state)) {
+      reference.reset();
+      files_.Delete(ReferenceFileName(state.project_name));
+    } else {
+      reference->Close();
+    }
+    state.reference_finished = true;
+  }
+
+  // The end steps. A run that failed after it came to the reference file
+  // still finishes it: deleted when it would hold neither sounds nor quotes,
+  // without being written first; otherwise closed, which puts it in place
+  // with what it holds. Returns the exit status.
   int EndRun(RunState& state) {
     console_.EndLine();
-    const bool reference_unused = state.quote_files == 0 && state.definition.sounds.empty();
+    const bool reference_unused = ReferenceUnused(state);
     if (state.reference_output && !reference_unused) {
       try {
         state.reference_output->Close();
@@ -207,7 +231,7 @@ class RunDriver {
     }
     state.reference_output.reset();
     state.definition_reader.CloseFile();
-    if (state.reference_reached && reference_unused) {
+    if (state.reference_reached && !state.reference_finished && reference_unused) {
       files_.Delete(ReferenceFileName(state.project_name));
     }
     return state.failed ? 1 : 0;

@@ -56,7 +56,8 @@ INPUTS = {
 }
 MEMBERS = ["ABC!.INI", "ABC#.BAT", "GULLS.RAW", "WAVES.RAW", "PIERART.ART", "OTHER.ART",
            "E1M1.MAP", "E1M2.MAP", "ABC!.RSF"]
-WRITTEN_BEFORE = ["ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT"]
+WRITTEN_BEFORE = ["ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT",
+                  "ABCZ.BAT"]
 TOO_LARGE = " would be larger than a ZIP file can be (4 GiB)."
 
 # For the ports: maps with a song in the folder and a stock one, two art

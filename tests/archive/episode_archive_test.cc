@@ -122,13 +122,12 @@ TEST(EpisodeArchiveRunTest, FailuresNameTheFileAndKeepWhatCameBefore) {
     if (earlier) {
       EXPECT_EQ(files.Read("ABC!.ZIP"), "an earlier archive");
     }
-    // Everything written before the archive stays; the summary and the zip
-    // script that follow it do not come.
+    // Everything written before the archive, the zip script included,
+    // stays; the summary that follows it does not come.
     for (const char* name :
-         {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT"}) {
+         {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"}) {
       EXPECT_TRUE(files.Has(name)) << name;
     }
-    EXPECT_FALSE(files.Has("ABCZ.BAT"));
     EXPECT_EQ(outcome.console.find("Files Created"), std::string::npos);
   }
 }

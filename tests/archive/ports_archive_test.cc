@@ -261,14 +261,13 @@ TEST(PortsArchiveRunTest, FailuresNameTheFileAndKeepWhatCameBefore) {
     if (earlier) {
       EXPECT_EQ(files.Read("ABC@.ZIP"), "an earlier archive");
     }
-    // Everything written before it stays; the summary and the zip script
-    // that follow do not come.
+    // Everything written before it, the zip script included, stays; the
+    // summary that follows does not come.
     for (const char* name :
-         {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT"}) {
+         {"ABC#.BAT", "ABC$.BAT", "ABC!.RSF", "ABC#.TXT", "ABC!.INI", "ABC!.BAT", "ABCZ.BAT"}) {
       EXPECT_TRUE(files.Has(name)) << name;
     }
     EXPECT_EQ(files.Has("ABC!.ZIP"), c.zipped);
-    EXPECT_FALSE(files.Has("ABCZ.BAT"));
     EXPECT_FALSE(files.Has("ABC!.RFS"));
     EXPECT_EQ(outcome.console.find("Files Created"), std::string::npos);
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #endif
 
 #include "support/disk_episode.h"
+#include "support/memory_file_system.h"
 #include "support/run_once.h"
 #include "support/temp_folder.h"
 
@@ -71,6 +73,39 @@ TEST(HostileConditionsTest, DefinitionPathAsTypedWinsOverOtherSpellings) {
     ASSERT_EQ(RunIn(folder, c.typed).status, 0);
     EXPECT_NE(folder.Read("ABC!.INI").find("Title = " + c.title + "\r\n"), std::string::npos)
         << folder.Read("ABC!.INI");
+  }
+}
+
+// A summary is drawn only when every file it lists is in place: a zip script
+// or reference file that cannot be written shows its error line alone. The
+// reference file is finished with what it holds when the zip script fails.
+TEST(HostileConditionsTest, SummaryComesOnlyWhenEveryFileItListsIsInPlace) {
+  struct Case {
+    const char* what;
+    void (*prepare)(testing::MemoryFileSystem&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a folder named as the zip script",
+       [](testing::MemoryFileSystem& files) { files.AddFolder("ABCZ.BAT"); },
+       " Cannot create ABCZ.BAT."},
+      {"a reference file that cannot be written",
+       [](testing::MemoryFileSystem& files) { files.FailWritesTo("ABC#.TXT"); },
+       " Cannot write ABC#.TXT in full."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::MemoryFileSystem files;
+    files.Add("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[snd]\r\n12000 boom\r\n[end]\r\n");
+    files.Add("E1M1.MAP", "x");
+    files.Add("BOOM.RAW", std::string(3000, '\x80'));
+    c.prepare(files);
+    const testing::RunOutcome outcome = testing::RunOnce(files);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(testing::ErrorMessage(outcome), c.message);
+    EXPECT_EQ(outcome.console.find("Files Created"), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.console.find("<--"), std::string::npos) << outcome.console;
+    EXPECT_NE(files.Has("ABC#.TXT"), std::string(c.message).find("ABC#.TXT") != std::string::npos);
   }
 }
 
