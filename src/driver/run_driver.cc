@@ -243,6 +243,19 @@ class RunDriver {
   Clock& clock_;
 };
 
+// Writes `report` (the help, the version, the report of a check) to standard
+// output and returns `status`; 1 instead, after a line on standard error,
+// when the report was lost on its way. A reader that has gone is no loss.
+int WriteReport(ConsoleDevice& device, const std::string& report, int status) {
+  device.Write(report);
+  device.Flush();
+  if (const std::optional<std::string> failure = device.OutputFailure()) {
+    device.WriteError("moldux: cannot write to standard output (" + *failure + ")\n");
+    return 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, FileSystem& files,
@@ -256,19 +269,16 @@ int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, 
   }
   switch (command_line.action) {
     case CommandLine::Action::kShowHelp:
-      device.Write(HelpText(find_beside_program));
-      return 0;
+      return WriteReport(device, HelpText(find_beside_program), 0);
     case CommandLine::Action::kShowVersion:
-      device.Write(VersionText());
-      return 0;
+      return WriteReport(device, VersionText(), 0);
     case CommandLine::Action::kRun:
       break;
   }
   if (command_line.check) {
     const std::vector<Finding> findings =
         CheckEpisode(command_line.definition_file_name, command_line.definition_file_name, files);
-    device.Write(CheckReport(findings));
-    return CheckStatus(findings);
+    return WriteReport(device, CheckReport(findings), CheckStatus(findings));
   }
   ConsoleOutput console(device);
   int status = RunDriver(command_line, console, files, clock).Run();

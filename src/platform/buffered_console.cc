@@ -35,7 +35,11 @@ void BufferedConsole::WriteError(std::string_view bytes) {
 
 void BufferedConsole::Flush() {
   if (pending_.empty()) return;
-  streams_->WriteOutput(pending_);
+  if (!output_stopped_) {
+    const OutputResult result = streams_->WriteOutput(pending_);
+    output_stopped_ = result.kind != OutputResult::Kind::kWritten;
+    if (result.kind == OutputResult::Kind::kFailed) output_failure_ = result.reason;
+  }
   pending_.clear();
 }
 

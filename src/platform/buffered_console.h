@@ -16,6 +16,13 @@
 
 namespace moldux {
 
+// What became of bytes written to standard output.
+struct OutputResult {
+  enum class Kind { kWritten, kReaderGone, kFailed };
+  Kind kind = Kind::kWritten;
+  std::string reason;  // the system's words, for kFailed
+};
+
 // The standard streams of one system.
 class ConsoleStreams {
  public:
@@ -29,9 +36,12 @@ class ConsoleStreams {
   // True when standard input is a terminal. Asked once.
   virtual bool InputIsTerminal() = 0;
 
-  // Writes every byte to standard output, or to standard error; bytes that
-  // cannot be written are dropped (there is nowhere left to report that).
-  virtual void WriteOutput(std::string_view bytes) = 0;
+  // Writes every byte to standard output, and says whether they arrived, the
+  // reader had gone (a closed pipe), or the write failed.
+  virtual OutputResult WriteOutput(std::string_view bytes) = 0;
+
+  // Writes every byte to standard error; bytes that cannot be written are
+  // dropped (there is nowhere left to report that).
   virtual void WriteError(std::string_view bytes) = 0;
 
   // One line from standard input, as ConsoleDevice::ReadLine.
@@ -56,6 +66,7 @@ class BufferedConsole final : public ConsoleDevice {
   void Write(std::string_view bytes) override;
   void WriteError(std::string_view bytes) override;
   void Flush() override;
+  std::optional<std::string> OutputFailure() const override { return output_failure_; }
   std::optional<std::string> ReadLine(std::size_t max_length) override;
 
  private:
@@ -64,6 +75,9 @@ class BufferedConsole final : public ConsoleDevice {
   bool colour_disabled_;
   bool input_is_terminal_;
   std::string pending_;
+  // Set once standard output failed or its reader went: nothing more is sent.
+  bool output_stopped_ = false;
+  std::optional<std::string> output_failure_;
 };
 
 // The console on `streams`, with TERM and NO_COLOR read from the environment.

@@ -45,6 +45,12 @@ class ConsoleDevice {
   // Sends every byte written so far.
   virtual void Flush() = 0;
 
+  // Why output sent to standard output was lost, in the system's words;
+  // nullopt when every byte arrived, and also when its reader has gone (a
+  // pipe closed at the other end), whose output is dropped without a fault.
+  // After a loss the rest of the output is dropped.
+  virtual std::optional<std::string> OutputFailure() const { return std::nullopt; }
+
   // Sends what was written, then reads one line from standard input and
   // returns it without its line end (LF, or CR LF), cut to its first
   // max_length bytes. Returns nullopt when the input has ended before any

@@ -268,6 +268,42 @@ TEST(HostileConditionsTest, ClosedStandardStreamsNeverBecomeGeneratedFiles) {
   }
 }
 
+// The help, the version and the report of a check that cannot be written
+// to standard output are a failure, told on standard error; a reader that
+// has gone is none, and the status is what it would have been.
+TEST(HostileConditionsTest, ReportThatIsLostIsAFailureAndAGoneReaderIsNot) {
+  TempFolder folder;
+  WriteEpisode(folder);
+  TempFolder streams;
+  const std::function<void()> full_disk = [] { dup2(open("/dev/full", O_WRONLY), 1); };
+  const std::function<void()> gone_reader = [] {
+    int ends[2];
+    if (pipe(ends) != 0) _exit(5);
+    dup2(ends[1], 1);
+    close(ends[0]);
+    close(ends[1]);
+  };
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--check", "ep.def"}, {"--help"}, {"--version"}}) {
+    SCOPED_TRACE(arguments.front());
+    EXPECT_EQ(ExitCode(RunProgram(folder, arguments, "", streams, full_disk)), 1);
+    EXPECT_EQ(streams.Read("err"),
+              "moldux: cannot write to standard output (No space left on device)\n");
+    EXPECT_EQ(ExitCode(RunProgram(folder, arguments, "", streams, gone_reader)), 0);
+    EXPECT_EQ(streams.Read("err"), "");
+  }
+  // A check that finds an error keeps its status when the reader has gone.
+  folder.Write("EP.DEF", "[map]\r\nmissing \"one\"\r\n[end]\r\n");
+  EXPECT_EQ(ExitCode(RunProgram(folder, {"--check", "ep.def"}, "", streams, gone_reader)), 1);
+  EXPECT_EQ(streams.Read("err"), "");
+  // A run's screens on a full disk are dropped, and the run writes its files.
+  EXPECT_EQ(ExitCode(RunProgram(folder, {"-n", "abc", "ep.def"}, "", streams, full_disk)), 1);
+  folder.Write("EP.DEF", "[map]\r\ne1m1 \"one\"\r\n[end]\r\n");
+  EXPECT_EQ(ExitCode(RunProgram(folder, {"-n", "abc", "ep.def"}, "", streams, full_disk)), 0);
+  EXPECT_TRUE(folder.Has("ABC!.INI"));
+  EXPECT_EQ(streams.Read("err"), "");
+}
+
 // Each signal that ends the process by default, other than a fault, removes
 // the run's temporary files on its way. The signal comes while the INI of a
 // long quote file is being written, so temporary files are there.

@@ -22,12 +22,17 @@ class FakeStreams : public ConsoleStreams {
     return escapes_;
   }
   bool InputIsTerminal() override { return false; }
-  void WriteOutput(std::string_view bytes) override { log_.push_back("out " + std::string(bytes)); }
+  OutputResult WriteOutput(std::string_view bytes) override {
+    log_.push_back("out " + std::string(bytes));
+    return result;
+  }
   void WriteError(std::string_view bytes) override { log_.push_back("err " + std::string(bytes)); }
   std::optional<std::string> ReadLine(std::size_t) override {
     log_.push_back("read");
     return "typed";
   }
+
+  OutputResult result;  // of every write to standard output
 
  private:
   std::vector<std::string>& log_;
@@ -55,6 +60,36 @@ TEST(BufferedConsoleTest, OutputIsHeldBackUntilFlushReadErrorBlockOrEnd) {
   EXPECT_EQ(log, (std::vector<std::string>{"out ab", "out prompt ", "read", "out c", "err error",
                                            "out " + std::string(kConsoleOutputBlock - 1, 'x') + "y",
                                            "out end"}));
+}
+
+// Output that failed is reported with the first reason; a reader that has
+// gone is no failure. Either way nothing more is sent.
+TEST(BufferedConsoleTest, LostOutputIsToldAndTheRestDropped) {
+  for (const OutputResult& result :
+       {OutputResult{OutputResult::Kind::kFailed, "No space left on device"},
+        OutputResult{OutputResult::Kind::kReaderGone, ""}}) {
+    std::vector<std::string> log;
+    auto streams = std::make_unique<FakeStreams>(log);
+    FakeStreams& fake = *streams;
+    BufferedConsole console(std::move(streams), "", "");
+    log.clear();
+    console.Write("first");
+    console.Flush();
+    EXPECT_EQ(console.OutputFailure(), std::nullopt);
+    fake.result = result;
+    console.Write("lost");
+    console.Flush();
+    fake.result.reason = "another reason";
+    console.Write("dropped");
+    console.Flush();
+    console.WriteError("error");
+    EXPECT_EQ(log, (std::vector<std::string>{"out first", "out lost", "err error"}));
+    if (result.kind == OutputResult::Kind::kFailed) {
+      EXPECT_EQ(console.OutputFailure(), "No space left on device");
+    } else {
+      EXPECT_EQ(console.OutputFailure(), std::nullopt);
+    }
+  }
 }
 
 TEST(BufferedConsoleTest, TermAndNoColorDecideTheEscapes) {

@@ -1,6 +1,7 @@
 // The standard streams of a POSIX process: file descriptors 1, 2 and 0,
 // under the console of platform/buffered_console.h.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,20 +24,28 @@ namespace {
 // the null device since then, see PreparePlatform).
 bool input_closed_at_start = false;
 
-void WriteAll(int descriptor, std::string_view bytes) {
+OutputResult WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t put = write(descriptor, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // nowhere left to report a broken console
+    const ssize_t put = write(descriptor, bytes.data(), bytes.size());
+    int error = put < 0 ? errno : put == 0 ? ENOSPC : 0;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      // Left non-blocking by whoever shares it: wait until it takes more.
+      pollfd ready{descriptor, POLLOUT, 0};
+      error = poll(&ready, 1, -1) < 0 ? errno : EINTR;
+    }
+    if (error == EINTR) continue;
+    if (error == EPIPE) return {OutputResult::Kind::kReaderGone, ""};
+    if (error != 0) return {OutputResult::Kind::kFailed, std::strerror(error)};
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  return {};
 }
 
 class PosixStreams : public ConsoleStreams {
  public:
   bool OutputTakesEscapes() override { return isatty(1) == 1; }
   bool InputIsTerminal() override { return isatty(0) == 1; }
-  void WriteOutput(std::string_view bytes) override { WriteAll(1, bytes); }
+  OutputResult WriteOutput(std::string_view bytes) override { return WriteAll(1, bytes); }
   void WriteError(std::string_view bytes) override { WriteAll(2, bytes); }
   std::optional<std::string> ReadLine(std::size_t max_length) override {
     return input_.ReadLine(max_length);

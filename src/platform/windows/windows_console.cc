@@ -64,15 +64,22 @@ bool IsConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-void WriteAll(HANDLE handle, std::string_view bytes) {
+OutputResult WriteAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
     DWORD put = 0;
-    if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr) || put == 0) {
-      return;  // nowhere left to report a broken console
+    if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr)) {
+      const DWORD error = GetLastError();
+      // A pipe whose reader has closed it.
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) {
+        return {OutputResult::Kind::kReaderGone, ""};
+      }
+      return {OutputResult::Kind::kFailed, windows::SystemReason(error)};
     }
+    if (put == 0) return {OutputResult::Kind::kFailed, windows::SystemReason(ERROR_DISK_FULL)};
     bytes.remove_prefix(put);
   }
+  return {};
 }
 
 class WindowsStreams : public ConsoleStreams {
@@ -98,7 +105,7 @@ class WindowsStreams : public ConsoleStreams {
 
   bool InputIsTerminal() override { return input_is_console_; }
 
-  void WriteOutput(std::string_view bytes) override { WriteAll(output_, bytes); }
+  OutputResult WriteOutput(std::string_view bytes) override { return WriteAll(output_, bytes); }
   void WriteError(std::string_view bytes) override {
     WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
