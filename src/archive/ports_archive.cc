@@ -9,6 +9,7 @@
 #include "base/number_forms.h"
 #include "base/run_failure.h"
 #include "definition/number_rule.h"
+#include "definition/packed_files.h"
 #include "scripts/sound_resource_script.h"
 
 namespace moldux {
@@ -71,6 +72,7 @@ std::vector<PortsArchiveMember> PortsArchiveMembers(const EpisodeDefinition& def
     const std::string song = ToUpperAscii(map.song) + ".MID";
     add(song, song, Source::kFileIfPresent);
   }
+  for (const std::string& name : CutsceneFileNames(definition)) add(name, name, Source::kFile);
   if (!definition.sounds.empty()) add(PortsSoundScriptName(names), "", Source::kSoundScript);
   return members;
 }

@@ -40,7 +40,8 @@ struct PortsArchiveMember {
 // its entry's TILES name (of two entries with one TILES name, or with one
 // art file, only the first is packed, as the DOS scripts' renames leave it);
 // each sound file; each map's song as SONG.MID, when the folder holds it; the
-// sound script when there are sounds. A name is packed once.
+// cutscene files (CutsceneFileNames); the sound script when there are
+// sounds. A name is packed once.
 std::vector<PortsArchiveMember> PortsArchiveMembers(const EpisodeDefinition& definition,
                                                     const OutputNames& names);
 

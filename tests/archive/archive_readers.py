@@ -62,12 +62,13 @@ TOO_LARGE = " would be larger than a ZIP file can be (4 GiB)."
 
 # For the ports: maps with a song in the folder and a stock one, two art
 # entries with one TILES name, sound numbers that are not plain digits, a
-# sound file named twice.
+# sound file named twice, cutscenes that share a sound.
 PORTS_DEFINITION = (
     "[epi]\r\nports\r\n"
     "[map]\r\ne1m1 \"one\" crypt\r\ne1m2 \"two\" stock\r\ne1m1 \"again\" Crypt\r\n"
     "[art]\r\n000 pierart\r\n001 other\r\n000 third\r\n"
     "[snd]\r\n12000 gulls\r\n1.3e4 waves\r\n2e4xy drip\r\n12001 gulls\r\n"
+    "[way]\r\nepisode opens intro intro\r\nepisode closes outro intro\r\n"
     "[end]\r\n"
 )
 PORTS_INPUTS = dict(INPUTS, **{
@@ -75,6 +76,9 @@ PORTS_INPUTS = dict(INPUTS, **{
     "third.art": b"art that the first TILES000 entry keeps out",
     "Drip.Raw": bytes(range(128, 256)) * 3,
     "Crypt.Mid": b"MThd a song of the episode",
+    "intro.smk": b"SMK2 opening video" * 50,
+    "Intro.Wav": b"RIFF the sound of both videos",
+    "OUTRO.SMK": b"SMK2 closing video",
 })
 # The numbers of the sound entries as values, with their sound files.
 PORTS_SOUNDS = [(12000, "GULLS"), (13000, "WAVES"), (20000, "DRIP"), (12001, "GULLS")]
@@ -82,6 +86,7 @@ PORTS_MEMBERS = {  # member: the folder's file it is read from
     "ABC!.INI": "ABC!.INI", "E1M1.MAP": "e1m1.map", "E1M2.MAP": "E1M2.MAP",
     "TILES000.ART": "PierArt.art", "TILES001.ART": "OTHER.ART", "GULLS.RAW": "gulls.raw",
     "WAVES.RAW": "WAVES.RAW", "DRIP.RAW": "Drip.Raw", "CRYPT.MID": "Crypt.Mid",
+    "INTRO.SMK": "intro.smk", "INTRO.WAV": "Intro.Wav", "OUTRO.SMK": "OUTRO.SMK",
     "ABC!.RFS": None,
 }
 PORTS_SCRIPT = "".join(
@@ -354,6 +359,7 @@ class PortsArchive(Episode):
     def test_the_ports_load_the_episode_its_art_and_its_sounds(self):
         addon = port_rules.Addon(self.archive)
         self.assertEqual(addon.maps, ["E1M1", "E1M2", "E1M1"])
+        self.assertEqual(addon.cutscenes, ["INTRO.SMK", "INTRO.WAV", "OUTRO.SMK", "INTRO.WAV"])
         # Byte for byte the author's art, the first entry's for TILES000.
         self.assertEqual(addon.tiles, {0: PORTS_INPUTS["PierArt.art"],
                                        1: PORTS_INPUTS["OTHER.ART"]})

@@ -1,10 +1,11 @@
 """A small reader of an episode add-on that follows the rules by which the
 game ports load a zip file as it is (Raze and BloodGDX, after their source
 code): the one .ini file with its [Episode1] section, a member for every MapN
-with .map appended, the TILES art by name, and every .rfs sound script, read
-statement by statement with plain-digit numbers (Raze) and a line at a time
-with every character but digits, x and - deleted from a number (BloodGDX).
-Names are matched without regard to letter case, as the ports do.
+with .map appended and for every cutscene file, the TILES art by name, and
+every .rfs sound script, read statement by statement with plain-digit
+numbers (Raze) and a line at a time with every character but digits, x and -
+deleted from a number (BloodGDX). Names are matched without regard to letter
+case, as the ports do.
 """
 
 import re
@@ -100,6 +101,12 @@ class Addon:
         for map_name in self.maps:
             if (map_name + ".map").lower() not in self.members:
                 raise NotLoaded(f"no member {map_name}.map")
+        # Each video and its sound, looked up by the file name the INI gives.
+        self.cutscenes = [episode[key] for key in ("cutscenea", "cutwava", "cutsceneb", "cutwavb")
+                          if key in episode]
+        for name in self.cutscenes:
+            if name.lower() not in self.members:
+                raise NotLoaded(f"no member {name}")
         self.tiles = {int(m.group(1)): data for name, data in self.members.items()
                       if (m := TILES.fullmatch(name))}
         scripts = [self.members[name].decode("latin-1") for name in self.members

@@ -36,6 +36,13 @@ SoundEntry Sound(const char* number, const char* name) {
   return sound;
 }
 
+WayEntry Shown(WayEntry::Kind kind, const char* video, const char* sound) {
+  WayEntry entry;
+  entry.kind = kind;
+  entry.cutscene = {video, sound};
+  return entry;
+}
+
 const Member kIni = {"ABC!.INI", "ABC!.INI", Source::kFile};
 const Member kScript = {"ABC!.RFS", "", Source::kSoundScript};
 
@@ -78,6 +85,23 @@ TEST(PortsArchiveMembersTest, WhatThePortsLoadEachOnceInOrder) {
       {"a TILES name as read, in lower case",
        {"", {Map("E1M1")}, {Art("TILESa1b", "PIER")}, {}},
        {kIni, File("E1M1.MAP"), {"TILESA1B.ART", "PIER.ART", Source::kFile}}},
+      // Each video, then its sound, after the songs and before the sound
+      // script; a file of both cutscenes once.
+      {"cutscenes",
+       {"",
+        {Map("E1M1", "crypt")},
+        {},
+        {Sound("12000", "GULLS")},
+        {Shown(WayEntry::Kind::kOpening, "INTRO", "INTRO"), WayEntry{},
+         Shown(WayEntry::Kind::kClosing, "OUTRO", "INTRO")}},
+       {kIni,
+        File("E1M1.MAP"),
+        File("GULLS.RAW"),
+        {"CRYPT.MID", "CRYPT.MID", Source::kFileIfPresent},
+        File("INTRO.SMK"),
+        File("INTRO.WAV"),
+        File("OUTRO.SMK"),
+        kScript}},
       {"files named twice",
        {"",
         {Map("E1M1", "crypt"), Map("E1M2", "crypt"), Map("E1M1")},
