@@ -40,7 +40,8 @@ if(WIN32)
                 ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
                 ${PROJECT_SOURCE_DIR}/README.md
           DESTINATION . COMPONENT windows_zip EXCLUDE_FROM_ALL)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo DESTINATION examples
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo ${PROJECT_SOURCE_DIR}/examples/secret
+          DESTINATION examples
           COMPONENT windows_zip EXCLUDE_FROM_ALL)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)

@@ -23,8 +23,8 @@
 //   completed run created the launch, map editor and zip scripts and the
 //   INI, the sound resource script exactly when there are sounds, the art
 //   editor script exactly when there is art, and kept the reference file
-//   exactly when there are sounds or quote files; the summary names exactly
-//   the files that remain and the counts of the definition;
+//   exactly when there are sounds, way entries or quote files; the summary
+//   names exactly the files that remain and the counts of the definition;
 // - every generated file ends in CR LF, and every CR or LF in it is part of
 //   a CR LF line end, also when a quoted field of the definition or quote
 //   file held line ends (names holding them are refused, texts are written
@@ -351,7 +351,8 @@ void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
     FUZZ_REQUIRE(created.count(name) == (expected[i] ? 1u : 0u), name + " created or not");
   }
   const std::string reference_name = project + "#.TXT";
-  FUZZ_REQUIRE(folder.files_.Has(reference_name) == (with_sounds || with_quotes),
+  FUZZ_REQUIRE(folder.files_.Has(reference_name) ==
+                   (with_sounds || with_quotes || !definition.way.empty()),
                reference_name + " kept or not");
   CheckRoute(folder.files_.Read(project + "!.INI"), decoded, !definition.way.empty(),
              folder.files_.Read(project + "Z.BAT"), definition);

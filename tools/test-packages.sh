@@ -106,7 +106,8 @@ grep -q 'libc6 (>=' <<<"$(field Depends)" || fail "Depends lacks libc6: $(field 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for wanted in ./usr/bin/moldux ./usr/share/man/man1/moldux.1.gz \
   ./usr/share/doc/moldux/copyright ./usr/share/doc/moldux/changelog.gz \
-  ./usr/share/doc/moldux/README.md.gz ./usr/share/doc/moldux/examples/demo/demo.def; do
+  ./usr/share/doc/moldux/README.md.gz ./usr/share/doc/moldux/examples/demo/demo.def \
+  ./usr/share/doc/moldux/examples/secret/secret.def; do
   grep -qxF "$wanted" <<<"$contents" || fail "$(basename "$deb") lacks $wanted"
 done
 dpkg-deb -x "$deb" "$scratch/deb"
@@ -122,7 +123,8 @@ mkdir "$scratch/tgz"
 tar -xzf "$tgz" -C "$scratch/tgz"
 unpacked="$scratch/tgz/$(basename "$tgz" .tar.gz)"
 for wanted in bin/moldux share/man/man1/moldux.1 share/doc/moldux/README.md \
-  share/doc/moldux/LICENSE share/doc/moldux/examples/demo/demo.def; do
+  share/doc/moldux/LICENSE share/doc/moldux/examples/demo/demo.def \
+  share/doc/moldux/examples/secret/secret.def; do
   [ -f "$unpacked/$wanted" ] || fail "$(basename "$tgz") lacks $wanted"
 done
 check_man_page "$unpacked/share/man/man1/moldux.1"

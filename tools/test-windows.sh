@@ -158,7 +158,8 @@ fi
 (cd "$build" && cpack -G ZIP >/dev/null)
 package=$(ls "$build"/moldux-*-win64.zip)
 listing=$(cmake -E tar tf "$package")
-for wanted in moldux.exe LICENSE.txt README.txt README.md examples/demo/demo.def; do
+for wanted in moldux.exe LICENSE.txt README.txt README.md examples/demo/demo.def \
+  examples/secret/secret.def; do
   if ! grep -q "/$wanted\$" <<<"$listing"; then
     echo "$package lacks $wanted" >&2
     exit 1

@@ -188,10 +188,10 @@ class RunDriver {
     console_.Flush();
   }
 
-  // The reference file is kept when it holds sounds or quotes, and deleted
-  // otherwise, without having been written.
+  // The reference file is kept when it holds sounds, way entries or quotes,
+  // and deleted otherwise, without having been written.
   static bool ReferenceUnused(const RunState& state) {
-    return state.quote_files == 0 && state.definition.sounds.empty();
+    return !KeepsReferenceFile(state.definition, state.quote_files);
   }
 
   // Puts the reference file in place, or deletes it when unused. Throws
@@ -208,9 +208,9 @@ class RunDriver {
   }
 
   // The end steps. A run that failed after it came to the reference file
-  // still finishes it: deleted when it would hold neither sounds nor quotes,
-  // without being written first; otherwise closed, which puts it in place
-  // with what it holds. Returns the exit status.
+  // still finishes it: deleted when it would hold neither sounds, way entries
+  // nor quotes, without being written first; otherwise closed, which puts it
+  // in place with what it holds. Returns the exit status.
   int EndRun(RunState& state) {
     console_.EndLine();
     const bool reference_unused = ReferenceUnused(state);

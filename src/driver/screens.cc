@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/ports_archive.h"
+#include "scripts/reference_file.h"
 
 namespace moldux {
 
@@ -101,7 +102,7 @@ void SummaryScreen(ConsoleOutput& console, const EpisodeDefinition& definition, 
   }
   if (!definition.sounds.empty()) FileLine(console, names.sound_resource_script_name, "");
   FileLine(console, names.episode_ini_name, "");
-  if (quote_files != 0 || !definition.sounds.empty()) {
+  if (KeepsReferenceFile(definition, quote_files)) {
     FileLine(console, names.reference_file_name, " reference file");
   }
   console.WriteText("     ");

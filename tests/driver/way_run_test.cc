@@ -232,6 +232,28 @@ TEST(WayRunTest, CutsceneFilesOfTheWrongKind) {
             "moldux: 0 errors, 2 warnings\n");
 }
 
+// With way entries the reference file shows every map's exits, as the INI
+// gives them, and is kept without sounds or quotes.
+TEST(WayRunTest, TheReferenceFileShowsTheExits) {
+  MemoryFileSystem files;
+  AddEpisode(files, WithWay("e1m1 secret e1m3\r\ne1m2 exit end\r\ne1m3 exit e1m2\r\n"));
+  const RunOutcome outcome = testing::RunOnce(files);
+  ASSERT_EQ(outcome.status, 0) << ErrorMessage(outcome);
+  const std::string reference = files.Read("ABC#.TXT");
+  EXPECT_TRUE(reference.ends_with(
+      "==========================================\r\n"
+      "\r\n"
+      "--------------------------------\r\n"
+      "        EPISODE EXITS\r\n"
+      "--------------------------------\r\n"
+      "  map  name      exit        secret exit\r\n"
+      "   1   E1M1      2 E1M2      3 E1M3\r\n"
+      "   2   E1M2      end         end\r\n"
+      "   3   E1M3      2 E1M2      2 E1M2\r\n"))
+      << reference;
+  EXPECT_NE(outcome.console.find("     ABC#.TXT reference file\n"), std::string::npos);
+}
+
 // The cutscene files are looked for after the sound files, and packed after
 // the files packed without them.
 TEST(WayRunTest, CutsceneFilesAreLookedForAndPackedLast) {

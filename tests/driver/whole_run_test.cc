@@ -10,10 +10,12 @@
 #include <sstream>
 
 #include "base/number_forms.h"
+#include "diagnostics/episode_check.h"
 #include "driver/run_driver.h"
 #include "platform/system.h"
 #include "support/fake_clock.h"
 #include "support/fake_console.h"
+#include "support/game_ini.h"
 #include "support/temp_folder.h"
 
 namespace moldux {
@@ -35,6 +37,8 @@ struct RunCase {
   int status;
   const char* console = "console.txt";  // the expected console, in the case's folder
   const char* label = nullptr;          // the test's name when not the folder's
+  // The input folder, under the test data, when not the case's input/.
+  const char* input = nullptr;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << (c.label ? c.label : c.name); }
@@ -77,7 +81,8 @@ class WholeRunTest : public ::testing::TestWithParam<RunCase> {};
 TEST_P(WholeRunTest, WritesExactlyTheExpectedFiles) {
   const RunCase& c = GetParam();
   const fs::path data = fs::path(MOLDUX_TEST_DATA) / c.name;
-  const RunResult run = RunInCopy(data / "input", c.arguments, c.typed);
+  const fs::path input = c.input ? fs::path(MOLDUX_TEST_DATA) / c.input : data / "input";
+  const RunResult run = RunInCopy(input, c.arguments, c.typed);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.errors, "");
   const auto& written = run.written;
@@ -134,6 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
         // An earlier run's files: the reference file is emptied and deleted,
         // the sound resource script and art editor script are left as they were.
         RunCase{"runs/rerun", {"again.def"}, {"old"}, 0},
+        // The example episode with a secret level, a map that ends the
+        // episode before the last, a CD track and cutscenes.
+        RunCase{"runs/secret",
+                {"secret.def"},
+                {"secret"},
+                0,
+                "console.txt",
+                nullptr,
+                "../../examples/secret"},
         // Titles, the author and messages in mixed case, with tags in any case;
         // --keep-case writes them as written, everything else as usual.
         RunCase{"option-runs/keep-case", {"--keep-case", "Mixed.def"}, {"Mixed"}, 0}),
@@ -165,6 +179,62 @@ TEST(KeepCaseTest, ChangesNothingButLetterCase) {
   }
   EXPECT_NE(lowered.written.at("MIXED!.INI").find("Title = the haunted  pier\r\n"),
             std::string::npos);
+}
+
+// The example episode's INI read by the game's rules: the route the player
+// walks by normal exits from map 1, and the secret level between.
+TEST(ExampleEpisodeTest, ThePlayerWalksTheRouteOfTheDefinition) {
+  const RunResult run = RunInCopy(fs::path(MOLDUX_TEST_DATA) / ".." / ".." / "examples" / "secret",
+                                  {"secret.def"}, {"secret"});
+  ASSERT_EQ(run.status, 0) << run.console;
+  const testing::GameIni ini(run.written.at("SECRET!.INI"));
+  EXPECT_EQ(ini.WalkNormalExits(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(ini.NormalExit(7), std::nullopt) << "map 7 ends the episode";
+  EXPECT_EQ(ini.SecretExit(2), 8);
+  EXPECT_EQ(ini.MapName(8), "E1M8");
+  EXPECT_EQ(ini.WalkNormalExits(8), (std::vector<int>{8, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(ini.SecretExit(8), 3);
+  EXPECT_EQ(ini.Number("e1m1", "track"), 2);
+  EXPECT_EQ(ini.Number("E1M2", "Track"), std::nullopt);
+  EXPECT_EQ(ini.Value("episode1", "cutscenea"), "INTRO.SMK");
+  EXPECT_EQ(ini.Value("episode1", "cutwava"), "INTRO.WAV");
+  EXPECT_EQ(ini.Value("episode1", "cutsceneb"), "OUTRO.SMK");
+  EXPECT_EQ(ini.Value("episode1", "cutwavb"), "OUTRO.WAV");
+  EXPECT_EQ(ini.Value("episode1", "bloodbathonly"), std::nullopt);
+  // Every exit of every map names a map of the episode or ends it.
+  for (int map = 1; map <= 8; ++map) {
+    for (const std::optional<int> exit : {ini.NormalExit(map), ini.SecretExit(map)}) {
+      if (exit) {
+        EXPECT_TRUE(ini.MapName(*exit)) << "map " << map << " to " << *exit;
+      }
+    }
+  }
+}
+
+// The example's route gets no finding: what --check says of it is about its
+// stand-in map and cutscene files alone.
+TEST(ExampleEpisodeTest, ItsDefinitionHasNoFindings) {
+  const fs::path folder = fs::path(MOLDUX_TEST_DATA) / ".." / ".." / "examples" / "secret";
+  std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.string());
+  const std::vector<Finding> findings = CheckEpisode("secret.def", "secret.def", *files);
+  EXPECT_EQ(findings.size(), 12u) << CheckReport(findings);
+  for (const Finding& finding : findings) {
+    EXPECT_NE(finding.file, "secret.def") << finding.message;
+    EXPECT_EQ(finding.severity, Severity::kWarning) << finding.message;
+  }
+}
+
+// The reader itself follows the game's rules on a hand-written INI.
+TEST(GameIniTest, ReadsAsTheGameReads) {
+  const testing::GameIni ini(
+      "; comment\r\n[episode1]\r\nmap1 = A\r\nMAP2=b\r\n\r\n[A]\r\nendinga =  +2x\r\n"
+      "[B]\nEndingB = junk\n");
+  EXPECT_EQ(ini.MapName(2), "b");
+  EXPECT_EQ(ini.NormalExit(1), 2);
+  EXPECT_EQ(ini.NormalExit(2), std::nullopt);
+  EXPECT_EQ(ini.SecretExit(2), 0) << "a value without digits reads as 0";
+  EXPECT_EQ(ini.SecretExit(1), 1) << "a missing EndingB goes on with map 1";
+  EXPECT_EQ(ini.WalkNormalExits(1), (std::vector<int>{1, 2}));
 }
 
 }  // namespace

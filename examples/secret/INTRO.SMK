@@ -1,0 +1,1 @@
+MOLDUX stand-in video INTRO
