@@ -351,9 +351,9 @@ void CheckCompletedRun(const FuzzFolder& folder, const std::string& project,
     FUZZ_REQUIRE(created.count(name) == (expected[i] ? 1u : 0u), name + " created or not");
   }
   const std::string reference_name = project + "#.TXT";
-  FUZZ_REQUIRE(folder.files_.Has(reference_name) ==
-                   (with_sounds || with_quotes || !definition.way.empty()),
-               reference_name + " kept or not");
+  FUZZ_REQUIRE(
+      folder.files_.Has(reference_name) == (with_sounds || with_quotes || !definition.way.empty()),
+      reference_name + " kept or not");
   CheckRoute(folder.files_.Read(project + "!.INI"), decoded, !definition.way.empty(),
              folder.files_.Read(project + "Z.BAT"), definition);
 

@@ -240,16 +240,16 @@ TEST(WayRunTest, TheReferenceFileShowsTheExits) {
   const RunOutcome outcome = testing::RunOnce(files);
   ASSERT_EQ(outcome.status, 0) << ErrorMessage(outcome);
   const std::string reference = files.Read("ABC#.TXT");
-  EXPECT_TRUE(reference.ends_with(
-      "==========================================\r\n"
-      "\r\n"
-      "--------------------------------\r\n"
-      "        EPISODE EXITS\r\n"
-      "--------------------------------\r\n"
-      "  map  name      exit        secret exit\r\n"
-      "   1   E1M1      2 E1M2      3 E1M3\r\n"
-      "   2   E1M2      end         end\r\n"
-      "   3   E1M3      2 E1M2      2 E1M2\r\n"))
+  EXPECT_TRUE(
+      reference.ends_with("==========================================\r\n"
+                          "\r\n"
+                          "--------------------------------\r\n"
+                          "        EPISODE EXITS\r\n"
+                          "--------------------------------\r\n"
+                          "  map  name      exit        secret exit\r\n"
+                          "   1   E1M1      2 E1M2      3 E1M3\r\n"
+                          "   2   E1M2      end         end\r\n"
+                          "   3   E1M3      2 E1M2      2 E1M2\r\n"))
       << reference;
   EXPECT_NE(outcome.console.find("     ABC#.TXT reference file\n"), std::string::npos);
 }
