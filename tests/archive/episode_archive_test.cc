@@ -26,6 +26,12 @@ SoundEntry Sound(const char* name) {
   sound.sound_name = name;
   return sound;
 }
+WayEntry Cutscenes(WayEntry::Kind kind, const char* video, const char* sound) {
+  WayEntry entry;
+  entry.kind = kind;
+  entry.cutscene = {video, sound};
+  return entry;
+}
 
 TEST(EpisodeArchiveMembersTest, TheZipScriptsFilesOnceEachInItsOrder) {
   const OutputNames names = DeriveOutputNames("abc");
@@ -45,6 +51,16 @@ TEST(EpisodeArchiveMembersTest, TheZipScriptsFilesOnceEachInItsOrder) {
       {"a file named twice",
        {"", {Map("E1M1"), Map("E1M2"), Map("E1M1")}, {Art("PIER"), Art("PIER")}, {}},
        {"ABC!.INI", "ABC#.BAT", "PIER.ART", "E1M1.MAP", "E1M2.MAP"}},
+      // The cutscene files come last, in the order of their way entries.
+      {"cutscenes",
+       {"",
+        {Map("E1M1")},
+        {},
+        {Sound("GULLS")},
+        {Cutscenes(WayEntry::Kind::kClosing, "OUTRO", "OUTRO"), WayEntry{},
+         Cutscenes(WayEntry::Kind::kOpening, "INTRO", "GULLS")}},
+       {"ABC!.INI", "ABC#.BAT", "GULLS.RAW", "E1M1.MAP", "ABC!.RSF", "OUTRO.SMK", "OUTRO.WAV",
+        "INTRO.SMK", "GULLS.WAV"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EpisodeArchiveMembers(c.definition, names), c.members) << c.what;
