@@ -9,7 +9,9 @@
 # file for writing. The run with --zip is timed against `gzip -6 -c` over the
 # files it packs (the same input bytes) and must take at most 1.5 times as
 # long. Last, a run on one map with a quote file of 200 MB gives the peak
-# memory of a huge input.
+# memory of a huge input, and runs on a quote file with one message of 64
+# MiB must stay under 160 MiB of peak memory, with and without --keep-case
+# and in --check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -145,7 +147,41 @@ printf 'huge quote file: %d bytes, peak memory %d KiB\n' "$(wc -c < HUGE.QUO)" "
 # Four million warnings: 1000 are shown, the rest counted on one line.
 huge_check_peak_kib=$( { /usr/bin/time -f %M "$moldux" --check HUGE.DEF >/dev/null || true; } 2>&1 | tail -1)
 printf 'its --check:     peak memory %d KiB\n' "$huge_check_peak_kib"
+# One map whose quote file holds a single message of 64 MiB, the longest
+# field a file may hold: at most two copies of it may be alive at once (the
+# reader's and its lower-case copy), in a run, with --keep-case and in
+# --check, so the peak must stay under 160 MiB.
+cd "$work"
+mkdir long
+cd long
+printf '[map]\r\nlong "one long message"\r\n[end]\r\n' > LONG.DEF
+printf 'map\r\n' > LONG.MAP
+{
+  printf '[quo]\r\n01 '
+  head -c $(((64 << 20) - 3)) /dev/zero | tr '\0' 'm'
+  printf '\r\n[end]\r\n'
+} > LONG.QUO
+long_limit_kib=163840
+long_failed=""
+for mode in run --keep-case --check; do
+  options=()
+  if [ "$mode" != run ]; then options=("$mode"); fi
+  long_peak_kib=$( { echo LONG | /usr/bin/time -f %M "$moldux" "${options[@]}" LONG.DEF >/dev/null ||
+    true; } 2>&1 | tail -1)
+  printf 'one 64 MiB message, %-12s peak memory %d KiB (limit %d)\n' "$mode:" "$long_peak_kib" \
+    "$long_limit_kib"
+  if ((long_peak_kib >= long_limit_kib)); then long_failed="$long_failed $mode"; fi
+  if [ "$mode" != --check ] && (($(wc -c < LONG!.INI) < (64 << 20))); then
+    echo "FAIL: the 64 MiB message did not reach the INI ($mode)" >&2
+    exit 1
+  fi
+done
+
 if [ "$(echo "$zip_ratio > 1.5" | bc -l)" = 1 ]; then
   echo "FAIL: moldux --zip took more than 1.5 times as long as gzip -6" >&2
+  exit 1
+fi
+if [ -n "$long_failed" ]; then
+  echo "FAIL: one 64 MiB message took $long_limit_kib KiB or more:$long_failed" >&2
   exit 1
 fi

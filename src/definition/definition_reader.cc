@@ -60,9 +60,10 @@ void CheckListLimits(const EpisodeDefinition& definition) {
   }
 }
 
-// `field` is the entry as written; the texts the game shows keep its letter
-// case only when asked to, so the default reading makes no second copy.
-void StoreEntry(std::string_view field, Section section, TextCase text_case,
+// `field` is the entry as written, just read from `reader`; the texts the
+// game shows keep its letter case only when asked to, so the default reading
+// makes no second copy, and the kept one takes the reader's memory.
+void StoreEntry(FieldReader& reader, std::string_view field, Section section, TextCase text_case,
                 EpisodeDefinition& definition) {
   const bool as_written = text_case == TextCase::kAsWritten;
   switch (section) {
@@ -75,11 +76,11 @@ void StoreEntry(std::string_view field, Section section, TextCase text_case,
     case Section::kMap: {
       MapEntry& map = definition.maps.emplace_back();
       map.entry_text = ToLowerAscii(field);
-      if (as_written) map.written_text = std::string(field);
+      if (as_written) map.written_text = reader.TakeField(field);
       break;
     }
     case Section::kEpi:
-      definition.episode_title = as_written ? std::string(field) : ToLowerAscii(field);
+      definition.episode_title = as_written ? reader.TakeField(field) : ToLowerAscii(field);
       break;
     case Section::kWay:
       definition.way.emplace_back().entry_text = ToLowerAscii(field);
@@ -110,7 +111,7 @@ void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition, TextCase
     }
     if (observer != nullptr) observer->EntryRead(section, field, reader.FieldStart());
     CheckListLimits(definition);
-    StoreEntry(field, section, text_case, definition);
+    StoreEntry(reader, field, section, text_case, definition);
     if (definition.episode_title.size() > kMaxEpisodeTitleLength) {
       throw DefinitionFailure(" Episode name too long.", DefinitionFailure::Cause::kTitleTooLong);
     }

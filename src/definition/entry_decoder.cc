@@ -44,6 +44,11 @@ bool UnfitName(std::string_view name) { return FirstUnfitNameByte(name) != name.
 // quote, ";" or ":" ends or splits it for the archiver.
 bool UnfitNumberText(std::string_view text) { return FirstUnfitNumberByte(text) != text.npos; }
 
+// Gives back the written text of a map entry that is refused or no longer
+// needed, before a long part of it is cut out: a long entry is then held
+// twice at most (its lower-case text and that part).
+void LetGoOfWrittenText(MapEntry& map) { std::string().swap(map.written_text); }
+
 // From character `start` (counted from 0) to the end; empty when shorter.
 std::string_view Tail(std::string_view text, std::size_t start) {
   return text.size() > start ? text.substr(start) : std::string_view();
@@ -53,8 +58,10 @@ void DecodeMapFileNames(std::vector<MapEntry>& maps) {
   for (std::size_t i = 0; i < maps.size(); ++i) {
     MapEntry& map = maps[i];
     const std::size_t blank = map.entry_text.find(' ');
-    map.map_file_name =
-        blank == std::string::npos ? "" : ToUpperAscii(map.entry_text.substr(0, blank));
+    if (blank != std::string::npos && blank > kMaxFileNameLength) LetGoOfWrittenText(map);
+    map.map_file_name = blank == std::string::npos
+                            ? ""
+                            : ToUpperAscii(std::string_view(map.entry_text).substr(0, blank));
     if (map.map_file_name.size() > kMaxFileNameLength || UnfitName(map.map_file_name)) {
       FailEntry(" Filename incorrect (entry", i + 1, "under MAP section)", Cause::kMapFileName);
     }
@@ -74,8 +81,10 @@ std::vector<std::size_t> DecodeTitles(std::vector<MapEntry>& maps) {
     if (closing == std::string::npos) {
       FailEntry(" MAP title (entry", i + 1, "under MAP section)", Cause::kMapTitleMissing);
     }
+    if (closing - opening - 1 > kMaxMapTitleLength) LetGoOfWrittenText(map);
     const std::string& source = map.written_text.empty() ? map.entry_text : map.written_text;
     map.title = source.substr(opening + 1, closing - opening - 1);
+    LetGoOfWrittenText(map);  // the title has its letter case now
     if (map.title.size() > kMaxMapTitleLength) {
       FailEntry(" MAP title to long (entry", i + 1, "under MAP section)", Cause::kMapTitleTooLong);
     }

@@ -22,7 +22,8 @@ struct ExitTarget {
 
 struct MapEntry {
   std::string entry_text;     // lower case, as read
-  std::string written_text;   // as written; kept only with TextCase::kAsWritten, else empty
+  std::string written_text;   // as written; kept only with TextCase::kAsWritten until the
+                              // titles are cut from it, else empty
   std::string map_file_name;  // upper case, no extension, at most 8 characters
   std::string title;          // in the case of written_text when kept, else lower case;
                               // at most 25 characters, may be empty

@@ -18,6 +18,10 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kNul = '\0';
 constexpr char kEndOfText = 26;  // Ctrl-Z: nothing from here on is input
 constexpr std::size_t kBlockAlignment = 64;
+// A field collected across blocks leaves its memory to the reader; beyond
+// this much it is given back at the next field, so that a long field is not
+// kept alive beside the copies its reader makes of it.
+constexpr std::size_t kKeptFieldCapacity = std::size_t{4} << 20;
 
 // A plain field loses leading blanks and TABs; then a field that begins with
 // a double quote is the text up to the next one, and any other loses its
@@ -271,6 +275,7 @@ std::string FieldReader::ReadField() { return std::string(NextField()); }
 
 std::string_view FieldReader::NextField() {
   State& state = *state_;
+  if (state.text.capacity() > kKeptFieldCapacity) std::string().swap(state.text);
   state.StartField();
   if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
   if (!state.SkipBlanks()) throw EndOfInput();
@@ -287,6 +292,20 @@ std::string_view FieldReader::NextField() {
   }
   // The whole field lies in the block and is handed out from there.
   return state.EndPlainFieldAt(start, stop);
+}
+
+std::string FieldReader::TakeField(std::string_view field) {
+  std::string& text = state_->text;
+  const char* const begin = text.data();
+  if (field.data() < begin || field.data() + field.size() > begin + text.size()) {
+    return std::string(field);  // it lies in the block
+  }
+  const auto offset = static_cast<std::size_t>(field.data() - begin);
+  std::string taken = std::move(text);
+  text = std::string();
+  taken.resize(offset + field.size());
+  taken.erase(0, offset);
+  return taken;
 }
 
 void FieldReader::CloseFile() {

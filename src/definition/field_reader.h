@@ -59,6 +59,12 @@ class FieldReader {
   // and keep few of them (a definition file is mostly comments).
   std::string_view NextField();
 
+  // `field`, the text NextField has just returned, as a string of its own.
+  // A field the reader collected across blocks hands over the reader's
+  // memory instead of being copied, so a long field kept is not held twice;
+  // `field` is no longer valid then.
+  std::string TakeField(std::string_view field);
+
   // The byte offset in the file at which the field last returned by
   // ReadField or NextField begins (its opening quote, for a quoted field);
   // 0 before the first. Diagnostics turn it into a line number. It stays

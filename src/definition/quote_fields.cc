@@ -5,7 +5,6 @@
 
 #include "base/number_forms.h"
 #include "definition/number_rule.h"
-#include "output/text_output.h"
 
 namespace moldux {
 
@@ -19,20 +18,19 @@ bool StartsWith(std::string_view field, std::string_view mark) {
 
 }  // namespace
 
-// Marks and numbers are read from the lower-case field; what the handler is
-// given comes from `shown`: the same field, or with TextCase::kAsWritten a
-// copy as written, made only then and only for fields that are not skipped.
+// Marks and numbers are read from the lower-case copy of the field; what the
+// handler is given is that copy, or with TextCase::kAsWritten the field as
+// the reader holds it. So at most two copies of a field are alive: the
+// reader's and the lower-case one.
 void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler, TextCase text_case) {
   const bool as_written = text_case == TextCase::kAsWritten;
   bool quoting = false;
   AuthorState author = AuthorState::kNone;
-  std::string written;
   for (;;) {
     const std::string_view raw = reader.NextField();
     const std::string field = ToLowerAscii(raw);
     if (field.size() < 4 || field[0] == ';' || field[0] == ':') continue;
-    if (as_written) written.assign(raw);
-    const std::string& shown = as_written ? written : field;
+    const std::string_view shown = as_written ? raw : std::string_view(field);
     if (StartsWith(field, "[end]")) return;
     const bool quote_tag = StartsWith(field, "[quo]");
     const bool author_tag = StartsWith(field, "[aut]");
@@ -65,6 +63,6 @@ std::string SheetCommand(double number) {
   return StrForm(number + 63, NumberKind::kDouble).substr(0, 3);
 }
 
-std::string MessageText(const std::string& field) { return OnOneLine(field.substr(3)); }
+std::string_view MessageText(std::string_view field) { return field.substr(3); }
 
 }  // namespace moldux

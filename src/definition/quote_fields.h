@@ -6,6 +6,7 @@
 #define MOLDUX_DEFINITION_QUOTE_FIELDS_H_
 
 #include <string>
+#include <string_view>
 
 #include "definition/field_reader.h"
 #include "definition/text_case.h"
@@ -14,22 +15,24 @@ namespace moldux {
 
 // What the quote-file rules make of the fields of one quote file, in file
 // order. The run writes authors and messages; the diagnostics judge all of it.
+// A field handed over stays valid only during the call: a field may be as
+// long as the field limit, so none is copied on the way.
 class QuoteFieldHandler {
  public:
   virtual ~QuoteFieldHandler() = default;
   // The author: the whole field, lower-cased (or as written, see
   // ReadQuoteFields).
-  virtual void Author(const std::string& field) = 0;
+  virtual void Author(std::string_view field) = 0;
   // A message: the whole field, lower-cased (or as written), and its leading
   // number.
-  virtual void Message(double number, const std::string& field) = 0;
+  virtual void Message(double number, std::string_view field) = 0;
   // A field of four or more characters that starts with "[" and is none of
   // [aut], [quo] and [end]. It is never a message; it is the author when one
   // was awaited (Author follows then).
-  virtual void UnknownMark(const std::string& /*field*/, bool /*becomes_author*/) {}
+  virtual void UnknownMark(std::string_view /*field*/, bool /*becomes_author*/) {}
   // A field that would be a message but comes before the first [quo], and
   // is not the author, so it is passed over.
-  virtual void BeforeQuotes(const std::string& /*field*/) {}
+  virtual void BeforeQuotes(std::string_view /*field*/) {}
 };
 
 // Applies the quote-file rules to the fields of `reader` and tells `handler`
@@ -50,9 +53,9 @@ std::string MessageKey(double number);
 // sign position included, so command 100 shows as " 10".
 std::string SheetCommand(double number);
 
-// The text of a message field as written: from its fourth character on, line
-// ends as blanks.
-std::string MessageText(const std::string& field);
+// The text of a message field: from its fourth character on. It is written
+// with its line ends as blanks (TextOutput::WriteOnOneLine).
+std::string_view MessageText(std::string_view field);
 
 }  // namespace moldux
 

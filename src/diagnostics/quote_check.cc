@@ -30,24 +30,25 @@ class QuoteJudge : public QuoteFieldHandler {
  public:
   QuoteJudge(FieldReader& reader, FileFindings& findings) : reader_(reader), findings_(findings) {}
 
-  void Author(const std::string& field) override {
-    const std::string author = OnOneLine(field);
-    if (author.size() <= kAuthorLengthShown) return;
-    Warn("author is " + std::to_string(author.size()) + " characters long, and NBlood shows " +
+  // The lengths are those of the texts the run writes, whose line ends
+  // become blanks one for one.
+  void Author(std::string_view field) override {
+    if (field.size() <= kAuthorLengthShown) return;
+    Warn("author is " + std::to_string(field.size()) + " characters long, and NBlood shows " +
          std::to_string(kAuthorLengthShown));
   }
 
-  void Message(double number, const std::string& field) override {
+  void Message(double number, std::string_view field) override {
     // What the run writes: the INI key from the STR form, the command number
     // text of the reference sheet, the text from the fourth character.
     const std::string key = MessageKey(number);
-    const std::string text = MessageText(field);
+    const std::string_view text = MessageText(field);
     const std::uint64_t offset = reader_.FieldStart();
     std::vector<std::string> consequences;
     std::string subject = "message " + ShownNumber(number);
     const std::size_t first = field.find_first_not_of(" \t");
     const bool leading_digit =
-        first != std::string::npos && field[first] >= '0' && field[first] <= '9';
+        first != std::string_view::npos && field[first] >= '0' && field[first] <= '9';
     if (number == 0 && leading_digit) {
       consequences.push_back("goes into the INI as Message0, which no trigger shows");
     } else if (number == 0) {
@@ -95,14 +96,14 @@ class QuoteJudge : public QuoteFieldHandler {
     }
   }
 
-  void UnknownMark(const std::string& field, bool becomes_author) override {
+  void UnknownMark(std::string_view field, bool becomes_author) override {
     Warn(Quoted(field) +
          " is not a mark of a quote file ([aut], [quo] and [end], of which "
          "only the first five characters count), so " +
          (becomes_author ? "it is taken as the author" : "it is passed over"));
   }
 
-  void BeforeQuotes(const std::string& field) override {
+  void BeforeQuotes(std::string_view field) override {
     Warn(Quoted(field) +
          " comes before [quo] and is passed over: only fields after [quo] are "
          "messages");

@@ -24,15 +24,17 @@ void WriteBlockHeader(int map_number, const std::string& map_file_name, TextOutp
 
 // A message field: the text from the fourth character on goes to the INI and
 // the reference file with the texts derived from its number.
-void WriteMessage(double number, const std::string& shown, TextOutput& ini, TextOutput& reference) {
-  const std::string text = MessageText(shown);
+void WriteMessage(double number, std::string_view shown, TextOutput& ini, TextOutput& reference) {
+  const std::string_view text = MessageText(shown);
   ini.WriteText("Message" + MessageKey(number) + " = ");
-  ini.WriteLine(text);
+  ini.WriteOnOneLine(text);
+  ini.EndLine();
   reference.WriteText("  CMD:" + SheetCommand(number) + ":");
   reference.PrintNumber(number - 1, NumberKind::kDouble);
   reference.ColumnTab(15);
   reference.WriteText("= ");
-  reference.WriteLine(text);
+  reference.WriteOnOneLine(text);
+  reference.EndLine();
 }
 
 // The run's handler: authors and messages into the INI and reference file.
@@ -40,12 +42,14 @@ class QuoteWriter : public QuoteFieldHandler {
  public:
   QuoteWriter(TextOutput& ini, TextOutput& reference) : ini_(ini), reference_(reference) {}
 
-  void Author(const std::string& shown) override {
-    ini_.WriteLine("Author = " + OnOneLine(shown));
+  void Author(std::string_view shown) override {
+    ini_.WriteText("Author = ");
+    ini_.WriteOnOneLine(shown);
+    ini_.EndLine();
     ini_.EndLine();
   }
 
-  void Message(double number, const std::string& shown) override {
+  void Message(double number, std::string_view shown) override {
     WriteMessage(number, shown, ini_, reference_);
   }
 

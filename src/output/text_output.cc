@@ -41,6 +41,15 @@ void TextOutput::WriteLine(std::string_view text) {
   EndLine();
 }
 
+void TextOutput::WriteOnOneLine(std::string_view text) {
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  while (!text.empty()) {
+    const std::string_view piece = text.substr(0, kPiece);
+    WriteText(OnOneLine(piece));
+    text.remove_prefix(piece.size());
+  }
+}
+
 void TextOutput::PrintNumber(double value, NumberKind kind) {
   std::string text = PrintForm(value, kind);
   int room = width_ - column_ + 1;

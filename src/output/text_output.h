@@ -35,6 +35,10 @@ class TextOutput {
   // A whole line: the text, then the line end.
   void WriteLine(std::string_view text);
 
+  // Writes the text with every CR and LF as a blank (see OnOneLine), a
+  // piece at a time, so that a long text is never copied whole.
+  void WriteOnOneLine(std::string_view text);
+
   // Writes the number in print form. On the console a line end comes first
   // when the print form would not fit into the rest of the line.
   void PrintNumber(double value, NumberKind kind);

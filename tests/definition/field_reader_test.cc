@@ -186,6 +186,26 @@ TEST(FieldReaderTest, NextFieldHandsOutTheSameTextWithoutCopy) {
   EXPECT_EQ(fields, (Fields{"one", "two", "three", "four"}));
 }
 
+// TakeField gives the same text as NextField, whether the field lay in the
+// block or was collected across blocks (trimmed, quoted, with NUL bytes),
+// and the reader reads on as before.
+TEST(FieldReaderTest, TakeFieldKeepsTheTextOfEveryField) {
+  MemoryFileSystem files;
+  const char text[] = "one,   two words  ,\"quoted, long\" ,n\0ul\r\nlast";
+  files.Add("A.DEF", std::string(text, sizeof text - 1));
+  for (std::size_t block_size : {4u, 7u, 1024u}) {
+    SCOPED_TRACE(block_size);
+    FieldReader reader(block_size);
+    reader.OpenFile(files, "A.DEF");
+    Fields fields;
+    try {
+      for (;;) fields.push_back(reader.TakeField(reader.NextField()));
+    } catch (const EndOfInput&) {
+    }
+    EXPECT_EQ(fields, (Fields{"one", "two words", "quoted, long", "nul", "last"}));
+  }
+}
+
 // A field may take kMaxFieldLength bytes of the file, counted after the
 // field before it: NUL bytes and blanks count, the quotes do not.
 TEST(FieldReaderTest, LongestFieldIsAcceptedAndALongerOneIsAReadFailure) {
