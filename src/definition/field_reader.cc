@@ -1,6 +1,7 @@
 #include "definition/field_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "definition/byte_search.h"
@@ -297,7 +298,9 @@ std::string_view FieldReader::NextField() {
 std::string FieldReader::TakeField(std::string_view field) {
   std::string& text = state_->text;
   const char* const begin = text.data();
-  if (field.data() < begin || field.data() + field.size() > begin + text.size()) {
+  // std::less orders any two pointers, also when `field` lies in the block.
+  const std::less<const char*> before;
+  if (before(field.data(), begin) || before(begin + text.size(), field.data() + field.size())) {
     return std::string(field);  // it lies in the block
   }
   const auto offset = static_cast<std::size_t>(field.data() - begin);
