@@ -54,7 +54,8 @@ inline constexpr std::size_t kConsoleOutputBlock = 4096;
 class BufferedConsole final : public ConsoleDevice {
  public:
   // `term` and `no_colour` are the values of TERM and NO_COLOR, empty when
-  // unset: TERM=dumb turns escapes off, a non-empty NO_COLOR colours.
+  // unset: TERM=dumb turns escapes off, a non-empty NO_COLOR turns the
+  // colours off.
   BufferedConsole(std::unique_ptr<ConsoleStreams> streams, std::string_view term,
                   std::string_view no_colour);
   // Sends what is still held back.

@@ -90,7 +90,7 @@ class FilePrimitives {
 // Starts a new version of the file `name` (see OutputFile) at `path`, the
 // name with every component resolved, through `system`, which must outlive
 // the returned file. Throws FileError (kCreate) when Inspect refuses the
-// name, the temporary file cannot be created, or 100 temporary names in a
+// name, the temporary file cannot be created, or 101 temporary names in a
 // row are taken.
 std::unique_ptr<OutputFile> StartNewVersion(FilePrimitives& system, const std::string& name,
                                             const std::string& path);

@@ -16,7 +16,8 @@
 namespace moldux {
 
 // The console of this process (standard input and output). It looks at the
-// environment once: TERM=dumb turns escapes off, a non-empty NO_COLOR colours.
+// environment once: TERM=dumb turns escapes off, a non-empty NO_COLOR turns
+// the colours off.
 std::unique_ptr<ConsoleDevice> MakeSystemConsole();
 
 // The current folder of this process.
