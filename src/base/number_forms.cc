@@ -157,4 +157,11 @@ std::string ToLowerAscii(std::string_view text) {
   return result;
 }
 
+bool HasUpperAscii(std::string_view text) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return true;
+  }
+  return false;
+}
+
 }  // namespace moldux

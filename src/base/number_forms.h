@@ -48,6 +48,9 @@ std::string ToUpperAscii(std::string_view text);
 // Byte 65 to 90 become 97 to 122; every other byte stays.
 std::string ToLowerAscii(std::string_view text);
 
+// Whether `text` holds a byte from 65 to 90, which ToLowerAscii changes.
+bool HasUpperAscii(std::string_view text);
+
 }  // namespace moldux
 
 #endif  // MOLDUX_BASE_NUMBER_FORMS_H_

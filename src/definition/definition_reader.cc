@@ -99,9 +99,10 @@ void ReadDefinition(FieldReader& reader, EpisodeDefinition& definition, TextCase
     const std::string_view field = reader.NextField();
     switch (Classify(field, section)) {
       case FieldKind::kSkipped:
+        if (observer != nullptr) observer->SkippedRead(field, reader.FieldStart());
         continue;
       case FieldKind::kTag:
-        if (observer != nullptr) observer->TagRead(section, reader.FieldStart());
+        if (observer != nullptr) observer->TagRead(section, field, reader.FieldStart());
         continue;
       case FieldKind::kEndMark:
         if (observer != nullptr) observer->EndMarkRead(reader.FieldStart());

@@ -17,17 +17,18 @@ namespace moldux {
 // The section a field belongs to; kNone before the first tag.
 enum class DefinitionSection { kNone, kArt, kSnd, kMap, kEpi, kWay };
 
-// Told about every tag, entry and end mark as the fields are sorted (comments
-// and empty fields are not reported), each with the byte offset where its
-// field starts. The diagnostics use it to point at lines; a run passes none.
+// Told about every field as the fields are sorted, each with the byte offset where its field
+// starts. The diagnostics use it to point at lines; a run passes none. Field
+// texts are as read (not lower-cased) and valid only during the call.
 class DefinitionObserver {
  public:
   virtual ~DefinitionObserver() = default;
-  // A tag that makes `section` the current one.
-  virtual void TagRead(DefinitionSection section, std::uint64_t offset) = 0;
-  // An entry field as read (not lower-cased), before the list limits are
-  // checked; `section` is the current one. The text is valid only during
-  // the call.
+  // A field passed over: empty, or a comment (it starts with ";" or ":").
+  virtual void SkippedRead(std::string_view /*field*/, std::uint64_t /*offset*/) {}
+  // A tag that makes `section` the current one; `field` is its whole field.
+  virtual void TagRead(DefinitionSection section, std::string_view field, std::uint64_t offset) = 0;
+  // An entry field, before the list limits are checked; `section` is the
+  // current one.
   virtual void EntryRead(DefinitionSection section, std::string_view field,
                          std::uint64_t offset) = 0;
   virtual void EndMarkRead(std::uint64_t offset) = 0;

@@ -27,13 +27,19 @@ constexpr std::size_t kKeptFieldCapacity = std::size_t{4} << 20;
 // A plain field loses leading blanks and TABs; then a field that begins with
 // a double quote is the text up to the next one, and any other loses its
 // trailing blanks (TABs stay).
-std::string_view TrimPlainField(std::string_view text) {
+// `shape` learns whether text other than blanks and TABs after the second
+// double quote was dropped.
+std::string_view TrimPlainField(std::string_view text, FieldShape& shape) {
   std::size_t start = 0;
   while (start < text.size() && (text[start] == kBlank || text[start] == kTab)) ++start;
   text.remove_prefix(start);
   if (!text.empty() && text.front() == kQuote) {
     text.remove_prefix(1);
-    return text.substr(0, text.find(kQuote));
+    const std::size_t closing = text.find(kQuote);
+    if (closing != text.npos && text.find_first_not_of(" \t", closing + 1) != text.npos) {
+      shape = FieldShape::kCutAfterQuote;
+    }
+    return text.substr(0, closing);
   }
   std::size_t size = text.size();
   while (size > 0 && text[size - 1] == kBlank) --size;
@@ -41,13 +47,13 @@ std::string_view TrimPlainField(std::string_view text) {
 }
 
 // Most fields need no trimming at all; this spares them the loops.
-inline std::string_view TrimmedPlainField(const char* start, const char* stop) {
+inline std::string_view TrimmedPlainField(const char* start, const char* stop, FieldShape& shape) {
   const std::string_view text(start, static_cast<std::size_t>(stop - start));
   if (text.empty() || (text.front() != kBlank && text.front() != kTab && text.front() != kQuote &&
                        text.back() != kBlank)) {
     return text;
   }
-  return TrimPlainField(text);
+  return TrimPlainField(text, shape);
 }
 
 }  // namespace
@@ -137,12 +143,14 @@ struct FieldReader::State {
       while (HasByte() && *next == kBlank) ++next;
       if (next != end) {
         if (*next == kComma || *next == kLineFeed) {
+          stop_before = *next;
           TakeSeparator();
         } else if (*next == kCarriageReturn) {
+          stop_before = kCarriageReturn;
           TakeSeparator();
           line_feed_may_follow = true;
         }
-        // Any other byte begins the next field.
+        // Any other byte begins the next field, after the closing quote.
       }
     }
     if (line_feed_may_follow) {
@@ -183,6 +191,8 @@ struct FieldReader::State {
   // consumed, and after a CR the LF of a CR LF too when it is in the block
   // already (otherwise the next call looks for it).
   std::string_view EndPlainFieldAt(const char* start, const char* stop) {
+    last_stop = *stop;
+    shape = FieldShape::kPlain;
     next = stop + 1;
     if (*stop == kCarriageReturn) {
       if (next == end) {
@@ -191,7 +201,7 @@ struct FieldReader::State {
         ++next;
       }
     }
-    return TrimmedPlainField(start, stop);
+    return TrimmedPlainField(start, stop, shape);
   }
 
   // Collects field text that does not lie whole in the block (or holds a
@@ -218,10 +228,10 @@ struct FieldReader::State {
   }
 
   std::string_view ReadPlainInPieces(const char* start, const char* stop) {
-    if (CollectPieces<FindPlainFieldStop>(start, stop) == kCarriageReturn) {
-      line_feed_may_follow = true;
-    }
-    return TrimPlainField(text);
+    last_stop = CollectPieces<FindPlainFieldStop>(start, stop);
+    if (last_stop == kCarriageReturn) line_feed_may_follow = true;
+    shape = FieldShape::kPlain;
+    return TrimPlainField(text, shape);
   }
 
   // The text after an opening quote, up to the closing one or the end of
@@ -232,9 +242,13 @@ struct FieldReader::State {
     if (stop != end && *stop == kQuote && FitsField(stop)) {
       next = stop + 1;
       after_quote = true;
+      last_stop = kQuote;
+      shape = FieldShape::kQuoted;
       return std::string_view(start, static_cast<std::size_t>(stop - start));
     }
     after_quote = CollectPieces<FindQuotedFieldStop>(start, stop) == kQuote;
+    last_stop = after_quote ? kQuote : kNul;
+    shape = after_quote ? FieldShape::kQuoted : FieldShape::kUnclosed;
     return text;
   }
 
@@ -253,6 +267,13 @@ struct FieldReader::State {
   bool at_end = true;  // no further block will come
   bool after_quote = false;
   bool line_feed_may_follow = false;
+  // The byte that ended the field last returned (a comma, CR, LF, the
+  // closing quote, or NUL for the end of input), and the same for the field
+  // before it, where a closing quote becomes the comma or line end after it
+  // when one follows.
+  char last_stop = kLineFeed;
+  char stop_before = kLineFeed;
+  FieldShape shape = FieldShape::kPlain;
   std::string text;  // a field that does not lie whole in one block
 };
 
@@ -270,6 +291,8 @@ void FieldReader::OpenFile(FileSystem& files, const std::string& name) {
   state_->block_offset = 0;
   state_->end_of_block = state_->block;
   state_->field_start = 0;
+  state_->last_stop = state_->stop_before = kLineFeed;
+  state_->shape = FieldShape::kPlain;
 }
 
 std::string FieldReader::ReadField() { return std::string(NextField()); }
@@ -278,6 +301,7 @@ std::string_view FieldReader::NextField() {
   State& state = *state_;
   if (state.text.capacity() > kKeptFieldCapacity) std::string().swap(state.text);
   state.StartField();
+  state.stop_before = state.last_stop;
   if (state.after_quote || state.line_feed_may_follow) state.SettlePrevious();
   if (!state.SkipBlanks()) throw EndOfInput();
   const char* start = state.next;
@@ -324,6 +348,21 @@ void FieldReader::CloseFile() {
 }
 
 std::uint64_t FieldReader::FieldStart() const { return state_->field_start; }
+
+FieldSeparation FieldReader::Separation() const {
+  switch (state_->stop_before) {
+    case kComma:
+      return FieldSeparation::kAfterComma;
+    case kQuote:
+      return FieldSeparation::kAfterQuote;
+    default:
+      return FieldSeparation::kLineStart;
+  }
+}
+
+FieldShape FieldReader::Shape() const { return state_->shape; }
+
+bool FieldReader::EndedByComma() const { return state_->last_stop == kComma; }
 
 bool FieldReader::IsOpen() const { return state_->file != nullptr; }
 

@@ -35,6 +35,23 @@ inline constexpr std::size_t kMaxFieldLength = std::size_t{64} << 20;
 // field, whatever the size of the file.
 inline constexpr std::size_t kFieldReaderBlockSize = std::size_t{1} << 20;
 
+// How the field last read is set apart from the one before it.
+enum class FieldSeparation {
+  kLineStart,   // it starts a line (or the file)
+  kAfterComma,  // a comma on the same line ended the field before it
+  kAfterQuote,  // it follows the closing quote of a quoted field on the same line
+};
+
+// What the reader did to the bytes of the field last read, beyond trimming.
+enum class FieldShape {
+  kPlain,
+  kQuoted,         // a quoted field closed by its double quote
+  kUnclosed,       // a quoted field that runs to the end of the input
+  kCutAfterQuote,  // a plain field that starts with TABs and a double quote and
+                   // holds more than blanks and TABs after the second double
+                   // quote: that text is dropped
+};
+
 class FieldReader {
  public:
   FieldReader();
@@ -70,6 +87,14 @@ class FieldReader {
   // 0 before the first. Diagnostics turn it into a line number. It stays
   // after CloseFile until the next OpenFile.
   std::uint64_t FieldStart() const;
+
+  // How the field last returned came about. Cheap: the reader notes the byte
+  // that ended each field as it passes it. For the diagnostics, which tell
+  // the author where a comma or a quote split a line.
+  FieldSeparation Separation() const;
+  FieldShape Shape() const;
+  // Whether the field last returned is a plain field that a comma ended.
+  bool EndedByComma() const;
 
   // Closes the file; does nothing when none is open.
   void CloseFile();

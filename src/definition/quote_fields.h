@@ -33,6 +33,23 @@ class QuoteFieldHandler {
   // A field that would be a message but comes before the first [quo], and
   // is not the author, so it is passed over.
   virtual void BeforeQuotes(std::string_view /*field*/) {}
+
+  // The marks, each with its whole field: [end] (the last field read),
+  // [quo], [aut] that makes the next field the author, and [aut] passed over
+  // because the author is already taken since the last [quo]. An [aut] that
+  // directly follows an awaiting [aut] is not a mark here: it is the author.
+  enum class Mark { kEnd, kQuote, kAuthor, kAuthorIgnored };
+  virtual void MarkRead(Mark /*mark*/, std::string_view /*field*/) {}
+  // A field passed over as a comment (first character ";" or ":"), or for
+  // having fewer than four characters, the empty field included.
+  virtual void Skipped(std::string_view /*field*/, bool /*comment*/) {}
+
+  // Whether the handler wants to hear of capitals in what the run writes
+  // (authors, message texts); asked once per file.
+  virtual bool WantsCapitals() const { return false; }
+  // The first author or message text written with a capital letter (A to Z)
+  // in the file as written, when WantsCapitals.
+  virtual void CapitalsSeen() {}
 };
 
 // Applies the quote-file rules to the fields of `reader` and tells `handler`

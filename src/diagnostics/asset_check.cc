@@ -99,9 +99,14 @@ class AssetJudge {
     } catch (const FileError&) {
       // Any failure to open is a missing file, as in a run, which looks for
       // them only once the definition holds no error.
-      if (!checked_.has_error) ReportMissing(asset);
+      if (!checked_.has_error) {
+        ReportMissing(asset);
+      } else if (!IsUnnamed(asset)) {
+        WarnNameNote(asset);
+      }
       return;
     }
+    WarnNameNote(asset);
     if (IsUnnamed(asset)) return;  // looked for only, as the run does
     FileFindings findings(asset.name, files_.NameInFolder(asset.name));
     const std::string upper = ToUpperAscii(asset.name);
@@ -150,11 +155,44 @@ class AssetJudge {
         entry = "WAY";
         break;
     }
+    std::string message = asset.name + " not found in the folder (entry " +
+                          std::to_string(asset.entry_index + 1) + " under the " + entry +
+                          " section)";
+    if (const NameNote* note = NoteOf(asset)) message += "; " + note->text;
+    if (checked_.read_from_elsewhere) {
+      message +=
+          "; MOLDUX looks for the files a definition names in the current folder, not beside "
+          "the definition";
+    }
     (any_missing_ ? later_missing_ : definition_findings_)
-        .Add(offset, Severity::kError,
-             asset.name + " not found in the folder (entry " +
-                 std::to_string(asset.entry_index + 1) + " under the " + entry + " section)");
+        .Add(offset, Severity::kError, std::move(message));
     any_missing_ = true;
+  }
+
+ public:
+  // The note about an entry's name, when the file is there or is not
+  // looked for: a warning at the entry.
+  void WarnNameNote(const AssetFile& asset) {
+    const NameNote* note = NoteOf(asset);
+    if (note == nullptr) return;
+    const char* section = asset.kind == AssetFile::Kind::kMap   ? "MAP"
+                          : asset.kind == AssetFile::Kind::kArt ? "ART"
+                                                                : "SND";
+    const std::vector<std::uint64_t>& offsets =
+        asset.kind == AssetFile::Kind::kMap   ? checked_.map_offsets
+        : asset.kind == AssetFile::Kind::kArt ? checked_.art_offsets
+                                              : checked_.sound_offsets;
+    definition_findings_.Add(offsets[asset.entry_index], Severity::kWarning,
+                             note->text + " (entry " + std::to_string(asset.entry_index + 1) +
+                                 " under the " + section + " section)");
+  }
+
+ private:
+  const NameNote* NoteOf(const AssetFile& asset) const {
+    for (const NameNote& note : checked_.name_notes) {
+      if (note.kind == asset.kind && note.entry_index == asset.entry_index) return &note;
+    }
+    return nullptr;
   }
 
   std::optional<std::string> JudgeContent(const AssetFile& asset, InputFile& file) {

@@ -1,9 +1,10 @@
 #include "diagnostics/definition_check.h"
 
 #include <cstddef>
-#include <map>
+#include <exception>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/number_forms.h"
 #include "definition/definition_failure.h"
@@ -11,6 +12,9 @@
 #include "definition/entry_decoder.h"
 #include "definition/entry_limits.h"
 #include "definition/number_rule.h"
+#include "definition/way_decoder.h"
+#include "diagnostics/definition_fields.h"
+#include "diagnostics/entry_check.h"
 #include "diagnostics/line_numbers.h"
 #include "diagnostics/route_check.h"
 
@@ -21,131 +25,8 @@ namespace {
 using Cause = DefinitionFailure::Cause;
 using Section = DefinitionSection;
 
-// What the game ports read of an episode.
-constexpr std::size_t kMapsBloodGdxReads = 15;
-constexpr std::size_t kMapsNBloodReads = 16;
-
-const char* const kTagList =
-    "the tags are [epi], [map], [art], [snd], [way] and [end], and only their first five "
-    "characters count";
-
-// Records where the fields start as the run's reader sorts them, and warns
-// about fields that look like tags but are not.
-class FieldRecorder : public DefinitionObserver {
- public:
-  FieldRecorder(CheckedDefinition& checked, FileFindings& findings)
-      : checked_(checked), findings_(findings) {}
-
-  void TagRead(Section section, std::uint64_t offset) override {
-    if (section == Section::kEpi && !first_epi_tag_) first_epi_tag_ = offset;
-  }
-
-  void EntryRead(Section section, std::string_view field, std::uint64_t offset) override {
-    last_entry_section_ = section;
-    last_entry_offset_ = offset;
-    switch (section) {
-      case Section::kMap:
-        checked_.map_offsets.push_back(offset);
-        break;
-      case Section::kArt:
-        checked_.art_offsets.push_back(offset);
-        break;
-      case Section::kSnd:
-        checked_.sound_offsets.push_back(offset);
-        break;
-      case Section::kWay:
-        checked_.way_offsets.push_back(offset);
-        break;
-      case Section::kEpi:
-        ++title_lines_;
-        break;
-      case Section::kNone:
-        ++untagged_fields_;
-        break;
-    }
-    if (field.front() == '[') WarnNotATag(section, field, offset);
-  }
-
-  void EndMarkRead(std::uint64_t offset) override { end_mark_ = offset; }
-
-  std::uint64_t first_epi_tag() const { return first_epi_tag_.value_or(0); }
-  std::uint64_t end_mark() const { return end_mark_; }
-  Section last_entry_section() const { return last_entry_section_; }
-  std::uint64_t last_entry_offset() const { return last_entry_offset_; }
-  // Map entries that look like a tag, by index: the handle of their warning
-  // in the findings, or nothing when it is only counted.
-  const std::map<std::size_t, std::optional<std::size_t>>& map_tag_warnings() const {
-    return map_tag_warnings_;
-  }
-
-  // The number the last entry field has in its section, from 1.
-  std::size_t LastEntryNumber() const {
-    switch (last_entry_section_) {
-      case Section::kMap:
-        return checked_.map_offsets.size();
-      case Section::kArt:
-        return checked_.art_offsets.size();
-      case Section::kSnd:
-        return checked_.sound_offsets.size();
-      case Section::kWay:
-        return checked_.way_offsets.size();
-      case Section::kEpi:
-        return title_lines_;
-      case Section::kNone:
-        return untagged_fields_;
-    }
-    return 0;
-  }
-
- private:
-  void WarnNotATag(Section section, std::string_view field, std::uint64_t offset) {
-    std::string message = Quoted(field) + " is not a tag, so ";
-    switch (section) {
-      case Section::kMap:
-        message += "it is read as a map entry of the [map] section";
-        break;
-      case Section::kArt:
-        message += "it is read as an art entry of the [art] section";
-        break;
-      case Section::kSnd:
-        message += "it is read as a sound entry of the [snd] section";
-        break;
-      case Section::kWay:
-        message += "it is read as a way entry of the [way] section";
-        break;
-      case Section::kEpi:
-        message += "it is read as the episode title in the [epi] section";
-        break;
-      case Section::kNone:
-        message += "it is passed over, like everything before the first tag";
-        break;
-    }
-    message += std::string(" (") + kTagList + ")";
-    if (section != Section::kMap) {
-      findings_.Add(offset, Severity::kWarning, std::move(message));
-      return;
-    }
-    // A map entry may be warned about again, for the ports' map count: that
-    // joins this line.
-    map_tag_warnings_[checked_.map_offsets.size() - 1] =
-        findings_.AddExtensible(offset, Severity::kWarning, std::move(message));
-  }
-
-  CheckedDefinition& checked_;
-  FileFindings& findings_;
-  std::optional<std::uint64_t> first_epi_tag_;
-  std::uint64_t end_mark_ = 0;
-  Section last_entry_section_ = Section::kNone;
-  std::uint64_t last_entry_offset_ = 0;
-  std::size_t title_lines_ = 0;
-  std::size_t untagged_fields_ = 0;
-  std::map<std::size_t, std::optional<std::size_t>> map_tag_warnings_;
-};
-
 std::string Number(std::size_t value) { return std::to_string(value); }
 
-// A number read from a file as the messages show it: its STR form without
-// the blank of the sign position.
 std::string EntryNote(std::size_t index, const char* section) {
   return " (entry " + Number(index + 1) + " under the " + section + " section)";
 }
@@ -155,12 +36,16 @@ std::string LengthText(const std::string& what, std::string_view text, std::size
 }
 
 // Why the run refuses a name or number text, in words: the byte its rule
-// finds first.
-std::string UnfitReason(std::string_view text, std::size_t at) {
+// finds first. `extension` is what the run adds to a name (".MAP"), or
+// nullptr for a text that is no file name.
+std::string UnfitReason(std::string_view text, std::size_t at, const char* extension) {
   if (at >= text.size()) return "cannot be used";
   const auto byte = static_cast<unsigned char>(text[at]);
   if (byte < 32 || byte == 127) return "holds a control character";
   const std::string shown = "holds \"" + std::string(1, text[at]) + "\"";
+  if (text[at] == '.' && extension != nullptr) {
+    return shown + ": write the name without its extension (MOLDUX adds " + extension + ")";
+  }
   if (std::string_view("/\\:").find(text[at]) != std::string_view::npos) {
     return shown + ", and a name must not reach outside the episode's folder";
   }
@@ -170,11 +55,33 @@ std::string UnfitReason(std::string_view text, std::size_t at) {
   return shown + ", which a DOS file name cannot hold or the script lines would break on";
 }
 
-std::string UnfitNameReason(std::string_view name) {
-  return UnfitReason(name, FirstUnfitNameByte(name));
+std::string UnfitNameReason(std::string_view name, const char* extension) {
+  return UnfitReason(name, FirstUnfitNameByte(name), extension);
 }
 
-std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
+// For a name refused for its length: the advice when it carries an extension.
+std::string ExtensionAdvice(std::string_view name, const char* extension) {
+  if (name.find('.') == name.npos) return "";
+  return std::string(": write the name without its extension (MOLDUX adds ") + extension + ")";
+}
+
+// A map file name that holds a TAB or a double quote ran past the map name
+// into the title: the name ends only at a blank.
+std::string MapNameAdvice(std::string_view name) {
+  if (name.find_first_of("\t\"") == name.npos) return "";
+  return "; the name runs to the first blank, so a blank must stand between the map file name "
+         "and its title";
+}
+
+// A name that starts with a blank took the separator's place: one character
+// stands between the number and the name, and the next is the name's first.
+std::string SeparatorAdvice(std::string_view name, const char* number, std::size_t length) {
+  if (name.empty() || name.front() != ' ') return "";
+  return std::string("; the ") + number + " takes " + Number(length) +
+         " characters and one separator follows, so the name starts at the character after it";
+}
+
+std::string ListFullMessage(Cause cause, const DefinitionFieldJudge& judge) {
   const char* list = cause == Cause::kTooManyArt    ? "art"
                      : cause == Cause::kTooManyMaps ? "map"
                      : cause == Cause::kTooManyWay  ? "way"
@@ -188,8 +95,8 @@ std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
                         " list already holds " + Number(limit) +
                         ", the most it can, and no entry of any section "
                         "may follow then";
-  const std::size_t number = recorder.LastEntryNumber();
-  switch (recorder.last_entry_section()) {
+  const std::size_t number = judge.LastEntryNumber();
+  switch (judge.last_entry_section()) {
     case Section::kMap:
       return message + EntryNote(number - 1, "MAP");
     case Section::kArt:
@@ -206,86 +113,194 @@ std::string ListFullMessage(Cause cause, const FieldRecorder& recorder) {
   return message;
 }
 
+// The field of the entry the failure names, for its origin note.
+const FieldOrigin* FailedField(const DefinitionFailure& failure, const DefinitionFieldJudge& judge,
+                               Section& section) {
+  const std::size_t i = failure.entry_index();
+  auto in = [&](const std::vector<FieldOrigin>& list, Section of) -> const FieldOrigin* {
+    section = of;
+    return i < list.size() ? &list[i] : nullptr;
+  };
+  switch (failure.cause()) {
+    case Cause::kTooManyArt:
+    case Cause::kTooManyMaps:
+    case Cause::kTooManySounds:
+    case Cause::kTooManyWay: {
+      section = judge.last_entry_section();
+      const std::size_t last = judge.LastEntryNumber() - 1;
+      switch (section) {
+        case Section::kMap:
+          return &judge.maps()[last];
+        case Section::kArt:
+          return &judge.art()[last];
+        case Section::kSnd:
+          return &judge.sounds()[last];
+        case Section::kWay:
+          return &judge.way()[last];
+        case Section::kEpi:
+          return judge.title() ? &*judge.title() : nullptr;
+        case Section::kNone:
+          return nullptr;
+      }
+      return nullptr;
+    }
+    case Cause::kTitleTooLong:
+      section = Section::kEpi;
+      return judge.title() ? &*judge.title() : nullptr;
+    case Cause::kMapFileName:
+    case Cause::kMapTitleMissing:
+    case Cause::kMapTitleTooLong:
+    case Cause::kSongTooLong:
+      return in(judge.maps(), Section::kMap);
+    case Cause::kArtEntryTooLong:
+    case Cause::kArtFileName:
+      return in(judge.art(), Section::kArt);
+    case Cause::kSoundEntryTooLong:
+    case Cause::kSoundNumberUnreadable:
+    case Cause::kSoundNumberTooLow:
+    case Cause::kSoundFileName:
+      return in(judge.sounds(), Section::kSnd);
+    case Cause::kWayEntry:
+      return in(judge.way(), Section::kWay);
+    case Cause::kNoMaps:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// The list and index of the entry the failure names, if any.
+std::optional<std::pair<Section, std::size_t>> FailedEntry(const DefinitionFailure& failure,
+                                                           const DefinitionFieldJudge& judge) {
+  Section section = Section::kNone;
+  const FieldOrigin* field = FailedField(failure, judge, section);
+  if (field == nullptr) return std::nullopt;
+  switch (section) {
+    case Section::kMap:
+      return std::pair{section, static_cast<std::size_t>(field - judge.maps().data())};
+    case Section::kArt:
+      return std::pair{section, static_cast<std::size_t>(field - judge.art().data())};
+    case Section::kSnd:
+      return std::pair{section, static_cast<std::size_t>(field - judge.sounds().data())};
+    case Section::kWay:
+      return std::pair{section, static_cast<std::size_t>(field - judge.way().data())};
+    case Section::kEpi:
+    case Section::kNone:
+      break;
+  }
+  return std::pair{section, std::size_t{0}};
+}
+
 // The finding for the run's first error, worded from the failure and the
-// entry it names.
+// entry it names, with how that entry came about.
 void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& checked,
-                   const FieldRecorder& recorder, FileFindings& findings) {
+                   const DefinitionFieldJudge& judge, FileFindings& findings) {
   const EpisodeDefinition& definition = checked.definition;
   const std::size_t i = failure.entry_index();
-  auto at = [&](const std::vector<std::uint64_t>& offsets) {
-    return i < offsets.size() ? offsets[i] : 0;
+  auto at = [&](const std::vector<FieldOrigin>& fields) {
+    return i < fields.size() ? fields[i].offset : 0;
   };
   std::uint64_t offset = 0;
   std::string message;
+  bool comma_in_title = false;
   switch (failure.cause()) {
     case Cause::kTooManyArt:
     case Cause::kTooManyMaps:
     case Cause::kTooManySounds:
     case Cause::kTooManyWay:
-      offset = recorder.last_entry_offset();
-      message = ListFullMessage(failure.cause(), recorder);
+      offset = judge.last_entry_offset();
+      message = ListFullMessage(failure.cause(), judge);
       break;
     case Cause::kTitleTooLong:
-      offset = recorder.last_entry_offset();
+      offset = judge.last_entry_offset();
       message = LengthText("episode title", definition.episode_title, kMaxEpisodeTitleLength);
       break;
     case Cause::kMapFileName: {
-      offset = at(checked.map_offsets);
+      offset = at(judge.maps());
       const std::string& name = definition.maps[i].map_file_name;
+      const std::string shown = "map file name " + Quoted(name);
       message = name.size() > kMaxFileNameLength
-                    ? LengthText("map file name " + Quoted(name), name, kMaxFileNameLength)
-                    : "map file name " + Quoted(name) + " " + UnfitNameReason(name);
-      message += EntryNote(i, "MAP");
+                    ? LengthText(shown, name, kMaxFileNameLength) + ExtensionAdvice(name, ".MAP")
+                    : shown + " " + UnfitNameReason(name, ".MAP");
+      message += EntryNote(i, "MAP") + MapNameAdvice(name);
       break;
     }
-    case Cause::kMapTitleMissing:
-      offset = at(checked.map_offsets);
+    case Cause::kMapTitleMissing: {
+      offset = at(judge.maps());
       message =
           "map entry has no title in double quotes: a map entry is the map file name, a "
           "blank, the title in double quotes and the song" +
           EntryNote(i, "MAP");
+      // One double quote and a comma after it: the comma ended the field
+      // inside the title.
+      const std::string& text = definition.maps[i].entry_text;
+      if (i < judge.maps().size() && judge.maps()[i].ended_by_comma &&
+          text.find('"') != text.npos) {
+        message +=
+            "; a comma on its line ends it inside the title, so the title has no closing "
+            "quote: a title cannot hold a comma";
+        comma_in_title = true;
+      }
       break;
+    }
     case Cause::kMapTitleTooLong:
-      offset = at(checked.map_offsets);
+      offset = at(judge.maps());
       message = LengthText("map title", definition.maps[i].title, kMaxMapTitleLength) +
                 EntryNote(i, "MAP");
       break;
-    case Cause::kSongTooLong:
-      offset = at(checked.map_offsets);
-      message = LengthText("song name " + Quoted(definition.maps[i].song), definition.maps[i].song,
-                           kMaxSongLength) +
-                EntryNote(i, "MAP");
+    case Cause::kSongTooLong: {
+      offset = at(judge.maps());
+      const std::string& song = definition.maps[i].song;
+      message = LengthText("song name " + Quoted(song), song, kMaxSongLength) + EntryNote(i, "MAP");
+      if (song.find_first_of(" \t") != song.npos) {
+        message += "; a song is one name, without blanks";
+      } else if (song.find('.') != song.npos) {
+        message += "; write the song without its extension";
+      }
       break;
-    case Cause::kArtEntryTooLong:
-      offset = at(checked.art_offsets);
-      message = LengthText("art entry", definition.art[i].entry_text, kMaxArtEntryLength) +
+    }
+    case Cause::kArtEntryTooLong: {
+      offset = at(judge.art());
+      const std::string& text = definition.art[i].entry_text;
+      message = LengthText("art entry", text, kMaxArtEntryLength) +
                 ": three characters of the TILES number, a separator and the art file name" +
                 EntryNote(i, "ART");
+      if (text.size() > kTilesSuffixLength + 1) {
+        const std::string advice = ExtensionAdvice(text.substr(kTilesSuffixLength + 1), ".ART");
+        if (!advice.empty()) message += ";" + advice.substr(1);
+      }
       break;
+    }
     case Cause::kArtFileName: {
-      offset = at(checked.art_offsets);
+      offset = at(judge.art());
       const ArtEntry& art = definition.art[i];
       const std::string suffix = art.tiles_file_name.substr(5);
       message = FirstUnfitNameByte(suffix) != std::string::npos
-                    ? "TILES number " + Quoted(suffix) + " " + UnfitNameReason(suffix)
+                    ? "TILES number " + Quoted(suffix) + " " + UnfitNameReason(suffix, nullptr)
                     : "art file name " + Quoted(art.art_file_name) + " " +
-                          UnfitNameReason(art.art_file_name);
+                          UnfitNameReason(art.art_file_name, ".ART") +
+                          SeparatorAdvice(art.art_file_name, "TILES number", kTilesSuffixLength);
       message += EntryNote(i, "ART");
       break;
     }
-    case Cause::kSoundEntryTooLong:
-      offset = at(checked.sound_offsets);
-      message = LengthText("sound entry", definition.sounds[i].entry_text, kMaxSoundEntryLength) +
+    case Cause::kSoundEntryTooLong: {
+      offset = at(judge.sounds());
+      const std::string& text = definition.sounds[i].entry_text;
+      message = LengthText("sound entry", text, kMaxSoundEntryLength) +
                 ": the five-digit sound number, a separator and the sound file name" +
                 EntryNote(i, "SND");
+      if (text.size() > kSoundNumberLength + 1) {
+        const std::string advice = ExtensionAdvice(text.substr(kSoundNumberLength + 1), ".RAW");
+        if (!advice.empty()) message += ";" + advice.substr(1);
+      }
       break;
+    }
     case Cause::kSoundNumberUnreadable: {
-      offset = at(checked.sound_offsets);
+      offset = at(judge.sounds());
       const std::string& text = definition.sounds[i].number_text;
       try {
         ReadNumber(text);
         message = "sound number " + Quoted(text) + " " +
-                  UnfitReason(text, FirstUnfitNumberByte(text)) +
+                  UnfitReason(text, FirstUnfitNumberByte(text), nullptr) +
                   ", and the sound resource script writes it as it stands";
       } catch (const NumberError& error) {
         message = "sound number " + Quoted(text) + " cannot be read (" + error.what() + ")";
@@ -294,137 +309,70 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       break;
     }
     case Cause::kSoundNumberTooLow: {
-      offset = at(checked.sound_offsets);
+      offset = at(judge.sounds());
       const std::string& text = definition.sounds[i].number_text;
       message = "sound number " + Quoted(text) + " is " + ShownNumber(ReadNumber(text)) +
                 "; at least " + ShownNumber(kLowestSoundNumber) + EntryNote(i, "SND");
       break;
     }
     case Cause::kSoundFileName: {
-      offset = at(checked.sound_offsets);
+      offset = at(judge.sounds());
       const std::string& name = definition.sounds[i].sound_name;
-      message =
-          "sound file name " + Quoted(name) + " " + UnfitNameReason(name) + EntryNote(i, "SND");
+      message = "sound file name " + Quoted(name) + " " + UnfitNameReason(name, ".RAW") +
+                SeparatorAdvice(name, "sound number", kSoundNumberLength) + EntryNote(i, "SND");
       break;
     }
     case Cause::kNoMaps:
-      offset = recorder.end_mark();
+      offset = judge.end_mark();
       message = "no maps defined: an episode needs at least one map entry under [map]";
       break;
     case Cause::kWayEntry:
       ReportWayFailure(dynamic_cast<const WayFailure&>(failure), checked, findings);
       return;
   }
+  Section section = Section::kNone;
+  if (const FieldOrigin* field = FailedField(failure, judge, section)) {
+    FieldOrigin origin = *field;
+    if (comma_in_title) origin.ended_by_comma = false;  // said above
+    const std::string note = OriginNote(origin);
+    if (!note.empty()) message += "; " + note;
+  }
   findings.Add(offset, Severity::kError, message);
-}
-
-// One line per map: a map that looks like a tag has the count joined to that
-// warning.
-void WarnMapCount(const CheckedDefinition& checked, const FieldRecorder& recorder,
-                  FileFindings& findings) {
-  const std::size_t count = checked.definition.maps.size();
-  for (std::size_t i = kMapsBloodGdxReads; i < count; ++i) {
-    const std::string map = "map " + Number(i + 1) + " of " + Number(count);
-    std::string message =
-        i < kMapsNBloodReads
-            ? map +
-                  ": BloodGDX reads 15 maps per episode and drops it (NBlood and Raze "
-                  "read 16)"
-            : map +
-                  ": no port reads it (NBlood and Raze read 16 maps per episode, "
-                  "BloodGDX 15)";
-    const auto tag = recorder.map_tag_warnings().find(i);
-    if (tag == recorder.map_tag_warnings().end()) {
-      findings.Add(checked.map_offsets[i], Severity::kWarning, std::move(message));
-    } else if (tag->second) {
-      findings.Extend(*tag->second, "; " + message);
-    }  // else the tag warning is only counted, and this is part of it
-  }
-}
-
-void WarnSharedTiles(const CheckedDefinition& checked, FileFindings& findings) {
-  const std::vector<ArtEntry>& art = checked.definition.art;
-  for (std::size_t i = 0; i < art.size(); ++i) {
-    const std::string tiles = ToUpperAscii(art[i].tiles_file_name);
-    for (std::size_t j = 0; j < i; ++j) {
-      if (ToUpperAscii(art[j].tiles_file_name) != tiles) continue;
-      findings.Add(checked.art_offsets[i], Severity::kWarning,
-                   "art entry " + Number(i + 1) + " replaces " + tiles + ".ART, as entry " +
-                       Number(j + 1) + " on line " + kOtherLine +
-                       " does: only the first art file reaches the game (DOS will not rename a "
-                       "file onto a name that is taken)",
-                   checked.art_offsets[j]);
-      break;
-    }
-  }
-}
-
-bool FivePlainDigits(std::string_view text) {
-  if (text.size() != kSoundNumberLength) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// One line per sound entry, naming everything that is wrong with it.
-void WarnSounds(const CheckedDefinition& checked, FileFindings& findings) {
-  const std::vector<SoundEntry>& sounds = checked.definition.sounds;
-  for (std::size_t i = 0; i < sounds.size(); ++i) {
-    const SoundEntry& sound = sounds[i];
-    std::vector<std::string> causes;
-    std::vector<std::uint64_t> others;
-    if (!FivePlainDigits(sound.number_text)) {
-      causes.push_back("sound number " + Quoted(sound.number_text) +
-                       " is not five plain digits: the sound resource script gets it as it "
-                       "stands, where the archiver expects a whole number");
-    }
-    const double number = ReadNumber(sound.number_text);
-    for (std::size_t j = 0; j < i; ++j) {
-      if (ReadNumber(sounds[j].number_text) != number) continue;
-      causes.push_back("sound number " + ShownNumber(number) + " is given before, by entry " +
-                       Number(j + 1) + " on line " + kOtherLine +
-                       ": the game can play only one sound under one number");
-      others.push_back(checked.sound_offsets[j]);
-      break;
-    }
-    for (std::size_t j = 0; j < i; ++j) {
-      if (sounds[j].sound_name != sound.sound_name) continue;
-      causes.push_back("sound file " + sound.sound_name + ".RAW is named before, by entry " +
-                       Number(j + 1) + " on line " + kOtherLine +
-                       ": the sound archive takes a file once, so one of the two numbers may be "
-                       "left without its sound");
-      others.push_back(checked.sound_offsets[j]);
-      break;
-    }
-    if (causes.empty()) continue;
-    std::string message;
-    for (const std::string& cause : causes) message += (message.empty() ? "" : "; ") + cause;
-    findings.Add(checked.sound_offsets[i], Severity::kWarning, message + EntryNote(i, "SND"),
-                 std::move(others));
-  }
-}
-
-void WarnTitle(const EpisodeDefinition& definition, const FieldRecorder& recorder,
-               FileFindings& findings) {
-  if (definition.episode_title.find_first_not_of(' ') != std::string::npos) return;
-  findings.Add(recorder.first_epi_tag(), Severity::kWarning,
-               definition.episode_title.empty()
-                   ? "the episode has no title: the INI gets an empty \"Title =\" line"
-                   : "the episode title is blank: the INI gets a \"Title =\" line with only "
-                     "blanks");
 }
 
 }  // namespace
 
+bool DefinitionElsewhere(const std::string& name) {
+#ifdef _WIN32
+  const std::string_view separators = "/\\:";
+#else
+  const std::string_view separators = "/";
+#endif
+  const std::size_t last = name.find_last_of(separators);
+  if (last == std::string::npos) return false;
+  std::string_view folder(name.data(), last + 1);
+  if (folder.front() == '/' || (separators.size() > 1 && folder.front() == '\\')) return true;
+  while (!folder.empty()) {
+    const std::size_t end = folder.find_first_of(separators);
+    const std::string_view component = folder.substr(0, end);
+    if (!component.empty() && component != ".") return true;
+    if (end == std::string_view::npos) break;
+    if (folder[end] == ':') return true;  // a drive
+    folder.remove_prefix(end + 1);
+  }
+  return false;
+}
+
 CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
                                   FileFindings& findings) {
   CheckedDefinition checked;
-  FieldRecorder recorder(checked, findings);
+  checked.read_from_elsewhere = DefinitionElsewhere(name);
   FieldReader reader;
+  DefinitionFieldJudge judge(reader, findings);
   DefinitionProgress progress;
+  std::exception_ptr refused;  // a DefinitionFailure, of whichever kind
   try {
-    ReadDefinitionFile(name, files, reader, checked.definition, TextCase::kLowered, &recorder,
+    ReadDefinitionFile(name, files, reader, checked.definition, TextCase::kLowered, &judge,
                        &progress);
   } catch (const FileError& error) {
     if (error.operation() == FileError::Operation::kOpen) {
@@ -436,22 +384,50 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
     findings.Add(reader.FieldStart(), Severity::kError,
                  "cannot read the definition file from here on (" + error.detail() + ")");
   } catch (const EndOfInput&) {
-    findings.Add(kEndOfInputOffset, Severity::kError,
-                 std::string("the definition ends without its [end] mark") + kCutNote);
-  } catch (const DefinitionFailure& failure) {
-    ReportFailure(failure, checked, recorder, findings);
+    if (judge.unclosed_quote()) {
+      findings.Add(*judge.unclosed_quote(), Severity::kError,
+                   std::string("the definition ends without its [end] mark: the double quote "
+                               "that starts this field has no closing one, so the field takes "
+                               "in the rest of the file") +
+                       kCutNote);
+    } else {
+      findings.Add(kEndOfInputOffset, Severity::kError,
+                   std::string("the definition ends without its [end] mark") + kCutNote);
+    }
+  } catch (const DefinitionFailure&) {
+    refused = std::current_exception();
   }
   checked.has_error = !progress.complete;
   reader.CloseFile();
-  const bool read_to_end_mark = progress.sections_read;
+  for (const FieldOrigin& map : judge.maps()) checked.map_offsets.push_back(map.offset);
+  for (const FieldOrigin& art : judge.art()) checked.art_offsets.push_back(art.offset);
+  for (const FieldOrigin& sound : judge.sounds()) checked.sound_offsets.push_back(sound.offset);
+  for (const FieldOrigin& way : judge.way()) checked.way_offsets.push_back(way.offset);
   checked.map_names_decoded = progress.map_file_names;
   checked.art_decoded = progress.art;
   checked.sounds_decoded = progress.sounds;
   checked.way_decoded = progress.complete;
-  if (read_to_end_mark) WarnTitle(checked.definition, recorder, findings);
-  if (read_to_end_mark) WarnMapCount(checked, recorder, findings);
-  if (checked.art_decoded) WarnSharedTiles(checked, findings);
-  if (checked.sounds_decoded) WarnSounds(checked, findings);
+  checked.capitals = judge.title_capitals() || judge.map_title_capitals();
+  // The warnings about the entries come first on their lines, the error's
+  // note takes the one about the entry it names.
+  // A way entry refused for naming a map listed twice says all there is
+  // to say about the maps listed twice.
+  bool maps_twice_refused = false;
+  if (refused) {
+    try {
+      std::rethrow_exception(refused);
+    } catch (const WayFailure& failure) {
+      maps_twice_refused = failure.reason() == WayFailure::Reason::kMapListedTwice;
+      judge.FinishWarnings(FailedEntry(failure, judge));
+      ReportFailure(failure, checked, judge, findings);
+    } catch (const DefinitionFailure& failure) {
+      judge.FinishWarnings(FailedEntry(failure, judge));
+      ReportFailure(failure, checked, judge, findings);
+    }
+  } else {
+    judge.FinishWarnings(std::nullopt);
+  }
+  WarnEntries(checked, judge, progress, !maps_twice_refused, findings);
   if (checked.way_decoded) WarnRoute(checked, findings);
   return checked;
 }

@@ -13,9 +13,10 @@
 namespace moldux {
 
 std::vector<Finding> CheckEpisode(const std::string& definition_name, const std::string& shown_name,
-                                  FileSystem& files) {
+                                  FileSystem& files, TextCase text_case) {
   FileFindings definition_findings(definition_name, shown_name);
   const CheckedDefinition checked = CheckDefinition(definition_name, files, definition_findings);
+  bool capitals = checked.capitals;
 
   std::vector<Finding> quote_findings;
   if (checked.map_names_decoded) {
@@ -25,7 +26,7 @@ std::vector<Finding> CheckEpisode(const std::string& definition_name, const std:
       const std::string name = map.map_file_name + ".QUO";
       if (!read.insert(ToUpperAscii(name)).second) continue;
       FileFindings findings(name, files.NameInFolder(name));
-      CheckQuoteFile(files, name, findings);
+      capitals = CheckQuoteFile(files, name, findings).capitals || capitals;
       findings.MoveTo(files, quote_findings);
     }
   }
@@ -39,6 +40,11 @@ std::vector<Finding> CheckEpisode(const std::string& definition_name, const std:
   for (std::vector<Finding>* later : {&quote_findings, &asset_findings}) {
     findings.insert(findings.end(), std::make_move_iterator(later->begin()),
                     std::make_move_iterator(later->end()));
+  }
+  if (capitals && text_case == TextCase::kLowered) {
+    findings.push_back({"", 0, Severity::kNote,
+                        "titles, authors and messages are written in lower case; --keep-case "
+                        "keeps them as written"});
   }
   return findings;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "definition/text_case.h"
 #include "diagnostics/finding.h"
 #include "platform/file_system.h"
 
@@ -18,12 +19,15 @@ namespace moldux {
 // missing file is an error at the entry that names it), then those of each
 // map's quote file in map order, then those of the map, art and sound files
 // in the order the run checks them. The definition's findings show
-// `shown_name`, the others the name the folder holds the file by. Reads
+// `shown_name`, the others the name the folder holds the file by. Last, when
+// `text_case` lowers the texts the game shows and a title, author or
+// message as written holds a capital letter, a note that says so. Reads
 // files only; never writes, deletes or asks.
 std::vector<Finding> CheckEpisode(const std::string& definition_name, const std::string& shown_name,
-                                  FileSystem& files);
+                                  FileSystem& files, TextCase text_case = TextCase::kLowered);
 
-// The report of `findings`: one line per finding, then the count line.
+// The report of `findings`: one line per finding (the note among them),
+// then the count line.
 std::string CheckReport(const std::vector<Finding>& findings);
 
 // The exit status of a check: 1 when a finding is an error, 0 otherwise.

@@ -61,15 +61,18 @@ void FileFindings::Add(std::uint64_t offset, Severity severity, std::string mess
 }
 
 std::optional<std::size_t> FileFindings::AddExtensible(std::uint64_t offset, Severity severity,
-                                                       std::string message) {
+                                                       std::string message,
+                                                       std::vector<std::uint64_t> others) {
   const std::size_t before = pending_.size();
-  Add(offset, severity, std::move(message));
+  Add(offset, severity, std::move(message), std::move(others));
   if (pending_.size() == before) return std::nullopt;
   return before;
 }
 
-void FileFindings::Extend(std::size_t handle, std::string_view text) {
+void FileFindings::Extend(std::size_t handle, std::string_view text,
+                          std::vector<std::uint64_t> others) {
   pending_[handle].message += text;
+  pending_[handle].others.insert(pending_[handle].others.end(), others.begin(), others.end());
 }
 
 void FileFindings::AddForFile(Severity severity, std::string message) {

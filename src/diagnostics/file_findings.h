@@ -45,10 +45,12 @@ class FileFindings {
   // the finding is only counted (beyond kWarningsShownPerFile). A handle
   // holds until MoveTo.
   std::optional<std::size_t> AddExtensible(std::uint64_t offset, Severity severity,
-                                           std::string message);
+                                           std::string message,
+                                           std::vector<std::uint64_t> others = {});
   // Appends `text` to the message of the finding `handle` stands for, so
-  // that later findings about the same thing join its line.
-  void Extend(std::size_t handle, std::string_view text);
+  // that later findings about the same thing join its line; `others` stand
+  // for the kOtherLine marks in `text`.
+  void Extend(std::size_t handle, std::string_view text, std::vector<std::uint64_t> others = {});
   // A finding about the file as a whole, shown without a line.
   void AddForFile(Severity severity, std::string message);
 

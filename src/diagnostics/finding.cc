@@ -9,8 +9,6 @@ namespace moldux {
 
 namespace {
 
-constexpr std::size_t kQuotedLength = 40;
-
 std::string Counted(std::uint64_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -18,6 +16,7 @@ std::string Counted(std::uint64_t count, const char* noun) {
 }  // namespace
 
 std::string FormatFinding(const Finding& finding) {
+  if (finding.severity == Severity::kNote) return "moldux: note: " + finding.message + "\n";
   std::string line = ControlBytesAsQuestionMarks(finding.file);
   if (finding.line != 0) {
     line += ':';
@@ -33,7 +32,8 @@ std::string CountLine(const std::vector<Finding>& findings) {
   std::uint64_t errors = 0;
   std::uint64_t warnings = 0;
   for (const Finding& finding : findings) {
-    (finding.severity == Severity::kError ? errors : warnings) += finding.count;
+    if (finding.severity == Severity::kError) errors += finding.count;
+    if (finding.severity == Severity::kWarning) warnings += finding.count;
   }
   return "moldux: " + Counted(errors, "error") + ", " + Counted(warnings, "warning") + "\n";
 }

@@ -3,6 +3,7 @@
 #ifndef MOLDUX_DIAGNOSTICS_FINDING_H_
 #define MOLDUX_DIAGNOSTICS_FINDING_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,7 +11,9 @@
 
 namespace moldux {
 
-enum class Severity { kError, kWarning };
+// A note is no finding: it tells how the run writes what was read, is not
+// counted, and never changes the exit status.
+enum class Severity { kError, kWarning, kNote };
 
 struct Finding {
   std::string file;        // as the user named it, or as the folder holds it
@@ -24,13 +27,18 @@ struct Finding {
 
 // "FILE:LINE: error: MESSAGE" or "FILE:LINE: warning: MESSAGE" with an LF;
 // without the ":LINE" part when the line is 0. Control bytes in the file
-// name (the definition's is shown as typed) are shown as "?".
+// name (the definition's is shown as typed) are shown as "?". A note is
+// "moldux: note: MESSAGE".
 std::string FormatFinding(const Finding& finding);
 
-// "moldux: 1 error, 2 warnings" with an LF, adding up the counts.
+// "moldux: 1 error, 2 warnings" with an LF, adding up the counts of errors
+// and warnings.
 std::string CountLine(const std::vector<Finding>& findings);
 
 bool HasError(const std::vector<Finding>& findings);
+
+// The most characters of a text that a finding quotes.
+inline constexpr std::size_t kQuotedLength = 40;
 
 // A text from an input file as a finding quotes it: in double quotes, control
 // bytes shown as "?", and cut to its first 40 characters with "..." after.

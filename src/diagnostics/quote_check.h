@@ -9,15 +9,23 @@
 
 namespace moldux {
 
-// Reads the quote file `findings` names (it exists) as a run does and adds a
+// What a quote file's check tells beyond its findings.
+struct QuoteCheckResult {
+  bool capitals = false;  // an author or message text as written holds a capital letter
+};
+
+// Reads the quote file `name` as a run does and adds to `findings` a
 // warning, one per field, for: fields that look like marks and are not,
-// messages before [quo], message numbers above 32 (NBlood keeps 32), from 33
+// text before [quo], message numbers above 32 (NBlood keeps 32), from 33
 // on (NBlood ends the game on their trigger command), from 37 on (the
 // reference sheet cuts the command number), numbers the INI key changes or
 // that are given twice, fields without a leading number (Message0), authors
-// over 31 and messages over 63 characters (what NBlood shows), and an end
-// other than the [end] mark that leaves fields unread.
-void CheckQuoteFile(FileSystem& files, const std::string& name, FileFindings& findings);
+// over 31 and messages over 63 characters (what NBlood shows), an end other
+// than the [end] mark that leaves fields unread, and every piece of the
+// author's text that the reading cuts, drops or reads as something else
+// (see README, "Checking an episode"). A file that does not open is no quote
+// file, as in a run.
+QuoteCheckResult CheckQuoteFile(FileSystem& files, const std::string& name, FileFindings& findings);
 
 }  // namespace moldux
 

@@ -73,6 +73,36 @@ const Option* FindOption(std::string_view word, std::optional<std::string>& inli
   return nullptr;
 }
 
+// Whether `a` becomes `b` by one edit: a character inserted, deleted or
+// replaced, or two neighbouring characters swapped.
+bool OneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t front = 0;
+  while (front < a.size() && a[front] == b[front]) ++front;
+  if (a.size() == b.size()) {
+    if (front == a.size()) return false;  // the same word
+    if (a.substr(front + 1) == b.substr(front + 1)) return true;
+    return front + 1 < a.size() && a[front] == b[front + 1] && a[front + 1] == b[front] &&
+           a.substr(front + 2) == b.substr(front + 2);
+  }
+  return a.substr(front) == b.substr(front + 1);
+}
+
+// The long spelling of the option that an unknown `word` is one edit away
+// from, or empty; before an "=" only options that take a value count.
+std::string Suggestion(std::string_view word) {
+  const std::size_t equals = word.find('=');
+  for (const Option& option : kOptions) {
+    if (OneEditApart(word, option.long_spelling) ||
+        (equals != word.npos && !option.value_name.empty() &&
+         OneEditApart(word.substr(0, equals), option.long_spelling))) {
+      return std::string(option.long_spelling);
+    }
+  }
+  return "";
+}
+
 // "-n, --name NAME" or "    --keep-case".
 std::string Spellings(const Option& option) {
   std::string text;
@@ -100,7 +130,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::optional<std::string> value;
     const Option* option = FindOption(word, value);
     if (option == nullptr) {
-      if (word.starts_with(kEndOfOptions)) throw UsageError("unknown option " + word);
+      if (word.starts_with(kEndOfOptions)) {
+        throw UsageError("unknown option " + word, Suggestion(word));
+      }
       break;  // the definition file name starts here
     }
     ++next;
@@ -153,8 +185,10 @@ std::string HelpText(FindBesideProgramFunction find_beside_program) {
 std::string VersionText() { return std::string("moldux ") + kProgramVersion + "\n"; }
 
 std::string UsageErrorLine(const UsageError& error) {
-  return "moldux: " + ControlBytesAsQuestionMarks(error.what()) +
-         " (run moldux --help for the options)\n";
+  const std::string hint = error.suggestion().empty()
+                               ? " (run moldux --help for the options)"
+                               : " (did you mean " + error.suggestion() + "?)";
+  return "moldux: " + ControlBytesAsQuestionMarks(error.what()) + hint + "\n";
 }
 
 }  // namespace moldux

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "definition/text_case.h"
@@ -42,7 +43,14 @@ struct CommandLine {
 // rule, without the program name (e.g. "--name: at most 7 characters").
 class UsageError : public std::runtime_error {
  public:
-  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+  // `suggestion` is the option a mistyped one most likely meant, or empty.
+  explicit UsageError(const std::string& message, std::string suggestion = "")
+      : std::runtime_error(message), suggestion_(std::move(suggestion)) {}
+
+  const std::string& suggestion() const { return suggestion_; }
+
+ private:
+  std::string suggestion_;
 };
 
 // Reads the options at the start of `arguments` (the words after the program
@@ -70,7 +78,9 @@ std::string HelpText(FindBesideProgramFunction find_beside_program = nullptr);
 std::string VersionText();
 
 // The one line shown for a usage error: the program name, the message, and
-// the hint to run moldux --help; control bytes of the message shown as "?".
+// the hint to run moldux --help, or for an unknown option one edit away from
+// a known one the question whether that was meant ("(did you mean
+// --name?)"); control bytes of the message shown as "?".
 std::string UsageErrorLine(const UsageError& error);
 
 }  // namespace moldux

@@ -277,7 +277,8 @@ int RunMoldux(const std::vector<std::string>& arguments, ConsoleDevice& device, 
   }
   if (command_line.check) {
     const std::vector<Finding> findings =
-        CheckEpisode(command_line.definition_file_name, command_line.definition_file_name, files);
+        CheckEpisode(command_line.definition_file_name, command_line.definition_file_name, files,
+                     command_line.text_case);
     return WriteReport(device, CheckReport(findings), CheckStatus(findings));
   }
   ConsoleOutput console(device);

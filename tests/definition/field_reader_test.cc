@@ -206,6 +206,45 @@ TEST(FieldReaderTest, TakeFieldKeepsTheTextOfEveryField) {
   }
 }
 
+// How each field is set apart from the one before it and what the reader
+// did to it, at every block size: the check tells the author from this where
+// a comma or a quote split a line.
+TEST(FieldReaderTest, TellsHowEachFieldCameAbout) {
+  using Sep = FieldSeparation;
+  using Shape = FieldShape;
+  struct Seen {
+    std::string text;
+    Sep separation;
+    Shape shape;
+    bool operator==(const Seen&) const = default;
+  };
+  const std::string bytes =
+      "a,b\r\n\"q, r\"  s\r\n\"t\" ,u\n\"v\"\r\n\t\"w\" x\r\n\t\"y\"  \r\n,\"open";
+  const std::vector<Seen> expected = {
+      {"a", Sep::kLineStart, Shape::kPlain},        {"b", Sep::kAfterComma, Shape::kPlain},
+      {"q, r", Sep::kLineStart, Shape::kQuoted},    {"s", Sep::kAfterQuote, Shape::kPlain},
+      {"t", Sep::kLineStart, Shape::kQuoted},       {"u", Sep::kAfterComma, Shape::kPlain},
+      {"v", Sep::kLineStart, Shape::kQuoted},       {"w", Sep::kLineStart, Shape::kCutAfterQuote},
+      {"y", Sep::kLineStart, Shape::kPlain},        {"", Sep::kLineStart, Shape::kPlain},
+      {"open", Sep::kAfterComma, Shape::kUnclosed},
+  };
+  for (std::size_t block_size : kBlockSizes) {
+    MemoryFileSystem files;
+    files.Add("A.DEF", bytes);
+    FieldReader reader(block_size);
+    reader.OpenFile(files, "A.DEF");
+    std::vector<Seen> seen;
+    try {
+      for (;;) {
+        std::string text(reader.NextField());
+        seen.push_back({text, reader.Separation(), reader.Shape()});
+      }
+    } catch (const EndOfInput&) {
+    }
+    EXPECT_TRUE(seen == expected) << "block size " << block_size;
+  }
+}
+
 // A field may take kMaxFieldLength bytes of the file, counted after the
 // field before it: NUL bytes and blanks count, the quotes do not.
 TEST(FieldReaderTest, LongestFieldIsAcceptedAndALongerOneIsAReadFailure) {

@@ -40,8 +40,14 @@ void AddCleanEpisode(MemoryFileSystem& files) {
             "\"02 Find the key, then come back.\"\r\n[end]\r\n");
 }
 
+// The findings as with --keep-case, where no note about the letter case
+// comes (the note has tests of its own).
+std::vector<Finding> CheckKept(MemoryFileSystem& files, const std::string& shown = "ep.def") {
+  return CheckEpisode("EP.DEF", shown, files, TextCase::kAsWritten);
+}
+
 std::string Check(MemoryFileSystem& files, const std::string& shown = "ep.def") {
-  return CheckReport(CheckEpisode("EP.DEF", shown, files));
+  return CheckReport(CheckKept(files, shown));
 }
 
 std::string Definition(const std::string& epi, const std::string& maps,
@@ -57,7 +63,7 @@ TEST(EpisodeCheckTest, CleanEpisodeHasNoFindings) {
   MemoryFileSystem files;
   AddCleanEpisode(files);
   EXPECT_EQ(Check(files), "moldux: 0 errors, 0 warnings\n");
-  EXPECT_EQ(CheckStatus(CheckEpisode("EP.DEF", "ep.def", files)), 0);
+  EXPECT_EQ(CheckStatus(CheckKept(files)), 0);
 }
 
 // Every limit met exactly: 15 maps, message 32, an author of 31 and a message
@@ -79,6 +85,40 @@ TEST(EpisodeCheckTest, LimitsMetExactlyGiveNoFindings) {
   files.Add("M1.QUO", "[aut]\r\n" + std::string(31, 'a') + "\r\n[quo]\r\n32 " +
                           std::string(63, 'm') + "\r\n[end]\r\n");
   EXPECT_EQ(Check(files), "moldux: 0 errors, 0 warnings\n");
+}
+
+// Maps beyond what the ports read: BloodGDX takes 15, the original game and
+// Raze 16, NBlood 64.
+TEST(EpisodeCheckTest, MapsBeyondWhatThePortsRead) {
+  MemoryFileSystem files;
+  AddCleanEpisode(files);
+  std::string maps;
+  for (int i = 1; i <= 17; ++i) {
+    const std::string name = "m" + std::to_string(i);
+    maps += (i == 16 ? "[" + name + "]" : name) + " \"Map\"\r\n";
+    files.Add(name + ".map", std::string("BLM\x1A\x03\x06", 6));
+  }
+  files.Add("EP.DEF", Definition("T\r\n", maps));
+  EXPECT_EQ(Check(files),
+            "ep.def:19: warning: \"[m16] \"Map\"\" is not a tag, so it is read as a map entry of "
+            "the [map] section (the tags are [epi], [map], [art], [snd], [way] and [end], and "
+            "only their first five characters count); map 16 of 17: BloodGDX reads 15 maps per "
+            "episode and "
+            "drops it (the original game and Raze read 16, NBlood 64)\n"
+            "ep.def:19: error: map file name \"[M16]\" holds \"[\", which a DOS file name cannot "
+            "hold or the script lines would break on (entry 16 under the MAP section)\n"
+            "ep.def:20: warning: map 17 of 17: the original game and Raze (16 maps per episode) "
+            "and BloodGDX (15) drop it; NBlood reads it (64 maps per episode, 16 in a build "
+            "without its extensions)\n"
+            "moldux: 1 error, 2 warnings\n");
+  files.Add("EP.DEF", Definition("T\r\n", maps.replace(maps.find("[m16]"), 5, "m16")));
+  EXPECT_EQ(Check(files),
+            "ep.def:19: warning: map 16 of 17: BloodGDX reads 15 maps per episode and drops it "
+            "(the original game and Raze read 16, NBlood 64)\n"
+            "ep.def:20: warning: map 17 of 17: the original game and Raze (16 maps per episode) "
+            "and BloodGDX (15) drop it; NBlood reads it (64 maps per episode, 16 in a build "
+            "without its extensions)\n"
+            "moldux: 0 errors, 2 warnings\n");
 }
 
 TEST(EpisodeCheckTest, ReadsOnlyAndWritesNothing) {
@@ -107,8 +147,6 @@ void RunCases(const std::vector<Case>& cases) {
 }
 
 TEST(EpisodeCheckTest, DefinitionWarnings) {
-  std::string many_maps;
-  for (int i = 1; i <= 17; ++i) many_maps += "e1m1 \"Map\"\r\n";
   RunCases({
       {"a field like a tag in the [epi] section", "EP.DEF",
        "[epi]\r\nThe Title\r\n[maps]\r\n[map]\r\ne1m1 \"M\"\r\n[end]\r\n",
@@ -133,24 +171,6 @@ TEST(EpisodeCheckTest, DefinitionWarnings) {
        "ep.def:5: error: map file name \"[ART\" holds \"[\", which a DOS file name cannot hold "
        "or the script lines would break on (entry 2 under the MAP section)\n"
        "moldux: 1 error, 1 warning\n"},
-      {"16 and 17 maps", "EP.DEF", Definition("T\r\n", many_maps),
-       "ep.def:19: warning: map 16 of 17: BloodGDX reads 15 maps per episode and drops it "
-       "(NBlood and Raze read 16)\n"
-       "ep.def:20: warning: map 17 of 17: no port reads it (NBlood and Raze read 16 maps per "
-       "episode, BloodGDX 15)\n"
-       "moldux: 0 errors, 2 warnings\n"},
-      {"a map beyond 15 that looks like a tag, on one line", "EP.DEF",
-       Definition("T\r\n", many_maps.substr(0, 15 * 12) + "[x] \"Map\"\r\ne1m1 \"Map\"\r\n"),
-       "ep.def:19: warning: \"[x] \"Map\"\" is not a tag, so it is read as a map entry of the "
-       "[map] section (the tags are [epi], [map], [art], [snd], [way] and [end], and only their "
-       "first "
-       "five characters count); map 16 of 17: BloodGDX reads 15 maps per episode and drops it "
-       "(NBlood and Raze read 16)\n"
-       "ep.def:19: error: map file name \"[X]\" holds \"[\", which a DOS file name cannot hold "
-       "or the script lines would break on (entry 16 under the MAP section)\n"
-       "ep.def:20: warning: map 17 of 17: no port reads it (NBlood and Raze read 16 maps per "
-       "episode, BloodGDX 15)\n"
-       "moldux: 1 error, 2 warnings\n"},
       {"two art entries for one TILES file", "EP.DEF",
        Definition("T\r\n", kMaps, "000 myart\r\n000 myart\r\n"),
        "ep.def:8: warning: art entry 2 replaces TILES000.ART, as entry 1 on line 7 does: only "
@@ -270,13 +290,14 @@ TEST(EpisodeCheckTest, DefinitionErrors) {
        "name, a blank, the title in double quotes and the song (entry 1 under the MAP section)"},
       {"[epi]\r\nT\r\n[map]\r\ne1,m1 \"A\"\r\n[end]\r\n",
        "ep.def:4: error: map entry has no title in double quotes: a map entry is the map file "
-       "name, a blank, the title in double quotes and the song (entry 1 under the MAP section)"},
+       "name, a blank, the title in double quotes and the song (entry 1 under the MAP section); "
+       "a comma on its line ends this field there"},
   };
   for (const ErrorCase& c : cases) {
     MemoryFileSystem files;
     AddCleanEpisode(files);
     files.Add("EP.DEF", c.definition);
-    const std::vector<Finding> findings = CheckEpisode("EP.DEF", "ep.def", files);
+    const std::vector<Finding> findings = CheckKept(files);
     std::string shown;
     for (const Finding& finding : findings) shown += FormatFinding(finding);
     EXPECT_EQ(shown, c.finding + "\n") << c.definition;
@@ -505,7 +526,7 @@ TEST(EpisodeCheckTest, ManyWarningsInAFileAreSummedUp) {
   std::string quotes = "[quo]\r\n";
   for (int i = 0; i < 1005; ++i) quotes += "01 again\r\n";
   files.Add("E1M1.QUO", quotes + "[end]\r\n");
-  std::vector<Finding> findings = CheckEpisode("EP.DEF", "ep.def", files);
+  std::vector<Finding> findings = CheckKept(files);
   ASSERT_EQ(findings.size(), 1001u);
   EXPECT_EQ(findings[999].line, 1002u);
   EXPECT_EQ(FormatFinding(findings.back()),
@@ -516,7 +537,7 @@ TEST(EpisodeCheckTest, ManyWarningsInAFileAreSummedUp) {
   std::string definition = "[epi]\r\n";
   for (int i = 0; i < 1002; ++i) definition += "[x]\r\n";
   files.Add("EP.DEF", definition + "A title far beyond the limit\r\n[end]\r\n");
-  findings = CheckEpisode("EP.DEF", "ep.def", files);
+  findings = CheckKept(files);
   ASSERT_EQ(findings.size(), 1002u);
   EXPECT_EQ(FormatFinding(findings[1000]),
             "ep.def:1004: error: episode title is 28 characters long; at most 25\n");
@@ -530,10 +551,11 @@ TEST(EpisodeCheckTest, SharedFilesAreJudgedOnce) {
   files.Add("EP.DEF", Definition("T\r\n", "e1m1 \"A\"\r\ne1m1 \"B\"\r\n"));
   files.Add("E1M1.QUO", "[quo]\r\n33 late\r\n[end]\r\n");
   files.Add("E1M1.MAP", "junk");
-  const std::vector<Finding> findings = CheckEpisode("EP.DEF", "ep.def", files);
-  ASSERT_EQ(findings.size(), 2u);
-  EXPECT_EQ(findings[0].file, "E1M1.QUO");
-  EXPECT_EQ(findings[1].file, "E1M1.MAP");
+  const std::vector<Finding> findings = CheckKept(files);
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_EQ(findings[0].file, "ep.def");  // the map listed twice
+  EXPECT_EQ(findings[1].file, "E1M1.QUO");
+  EXPECT_EQ(findings[2].file, "E1M1.MAP");
 }
 
 }  // namespace

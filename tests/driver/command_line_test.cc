@@ -164,6 +164,50 @@ TEST(UsageErrorLineTest, IsOneLineWithTheHint) {
             "moldux: unknown option --a?b?[2J (run moldux --help for the options)\n");
 }
 
+// An unknown option one edit away from a known one (a character inserted,
+// deleted or replaced, two neighbours swapped) asks whether that one was
+// meant; anything further keeps the hint to --help.
+TEST(UsageErrorLineTest, AsksAboutTheOptionOneEditAway) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--nmae", "--name"},
+      {"--nam", "--name"},
+      {"--namee", "--name"},
+      {"--nome", "--name"},
+      {"--names", "--name"},
+      {"--chek", "--check"},
+      {"--cehck", "--check"},
+      {"--keepcase", "--keep-case"},
+      {"--zpi", "--zip"},
+      {"---zip", "--zip"},
+      {"--verison", "--version"},
+      {"--ports-zap", "--ports-zip"},
+      {"--nmae=ab", "--name"},
+      {"--zip=", "--zip"},
+      {"--HELP", ""},
+      {"--bogus", ""},
+      {"--help=yes", ""},
+      {"--check=x", ""},
+      {"--chek=x", ""},
+      {"---", ""},
+      {"--nmea", ""},
+      {"--ports", ""},
+  };
+  for (const auto& [word, meant] : cases) {
+    try {
+      ParseCommandLine({word, "my.def"});
+      ADD_FAILURE() << word << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), "unknown option " + std::string(word)) << word;
+      EXPECT_EQ(UsageErrorLine(error), *meant == '\0'
+                                           ? "moldux: unknown option " + std::string(word) +
+                                                 " (run moldux --help for the options)\n"
+                                           : "moldux: unknown option " + std::string(word) +
+                                                 " (did you mean " + meant + "?)\n")
+          << word;
+    }
+  }
+}
+
 TEST(HelpTextTest, ListsEveryOptionOnItsOwnLineWithinEightyColumns) {
   const std::string help = HelpText();
   EXPECT_TRUE(help.starts_with("Usage: moldux [OPTION]... [--] FILE.DEF\n"));
@@ -245,6 +289,13 @@ TEST(CommandLineRunTest, EachCommandLineDoesWhatItSays) {
        2,
        "",
        std::string("moldux: unknown option --bogus") + kHint,
+       false,
+       ""},
+      {{"--nmae", "abc", "ep.def"},
+       {"abc"},
+       2,
+       "",
+       "moldux: unknown option --nmae (did you mean --name?)\n",
        false,
        ""},
       // --check reports and writes nothing; a name given is checked and unused.

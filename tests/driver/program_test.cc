@@ -255,11 +255,13 @@ TEST_F(ProgramTest, CheckReportsAndWritesNothing) {
             "it needs trigger command 96, and NBlood ends the game on commands 96 and above\n"
             "e1m1.map:1: warning: the file does not start with the Blood map signature (\"BLM\" "
             "and byte 26), so it is not a Blood map and the game cannot load it\n"
+            "moldux: note: titles, authors and messages are written in lower case; --keep-case "
+            "keeps them as written\n"
             "moldux: 1 error, 2 warnings\n");
   EXPECT_EQ(folder.Read("errors.out"), "");
   folder.Write("e1m2.map", std::string("BLM\x1A\x00\x07", 6));
   folder.Write("e1m1.map", std::string("BLM\x1A\x00\x07", 6));
-  EXPECT_EQ(RunProgram(folder, "--check ep.def", ""), 0);
+  EXPECT_EQ(RunProgram(folder, "--check --keep-case ep.def", ""), 0);
   EXPECT_EQ(folder.Read("console.out"),
             "E1m1.Quo:2: warning: message 33 is above 32, and NBlood keeps 32 messages per map; "
             "it needs trigger command 96, and NBlood ends the game on commands 96 and above\n"

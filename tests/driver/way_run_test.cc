@@ -35,8 +35,9 @@ void AddEpisode(MemoryFileSystem& files, const std::string& definition) {
   files.Add("INTRO.WAV", kSound);
 }
 
+// As with --keep-case: no note on the letter case.
 std::string Check(MemoryFileSystem& files) {
-  return CheckReport(CheckEpisode("EP.DEF", "ep.def", files));
+  return CheckReport(CheckEpisode("EP.DEF", "ep.def", files, TextCase::kAsWritten));
 }
 
 TEST(WayRunTest, RefusedEntriesStopTheRunAndAreTheCheckError) {
