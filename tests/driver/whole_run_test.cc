@@ -216,7 +216,8 @@ TEST(ExampleEpisodeTest, ThePlayerWalksTheRouteOfTheDefinition) {
 TEST(ExampleEpisodeTest, ItsDefinitionHasNoFindings) {
   const fs::path folder = fs::path(MOLDUX_TEST_DATA) / ".." / ".." / "examples" / "secret";
   std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.string());
-  const std::vector<Finding> findings = CheckEpisode("secret.def", "secret.def", *files);
+  const std::vector<Finding> findings =
+      CheckEpisode("secret.def", "secret.def", *files, TextCase::kAsWritten);
   EXPECT_EQ(findings.size(), 12u) << CheckReport(findings);
   for (const Finding& finding : findings) {
     EXPECT_NE(finding.file, "secret.def") << finding.message;
