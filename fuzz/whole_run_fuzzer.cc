@@ -41,7 +41,7 @@
 // - --check of the same folder creates and deletes nothing, reports an
 //   error exactly when the run failed (when the run got as far as the
 //   definition), and writes only lines of the compiler form without control
-//   bytes, ending with the count line.
+//   bytes, then at most the note on lower case, then the count line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -414,6 +414,9 @@ void CheckTheCheck(const std::string& definition, const std::optional<std::strin
     if (start == report.size()) {
       FUZZ_REQUIRE(line.starts_with("moldux: ") && line.find(" error") != std::string::npos,
                    "--check: last line " + Shown(line));
+    } else if (line.starts_with("moldux: note: ")) {
+      FUZZ_REQUIRE(report.find('\n', start) == report.size() - 1,
+                   "--check: a note not right before the count line");
     } else {
       FUZZ_REQUIRE(line.find(": error: ") != std::string::npos ||
                        line.find(": warning: ") != std::string::npos,

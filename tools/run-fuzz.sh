@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets under fuzz/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/, and runs each of them for a
-# bounded time, all three at once. Installs clang and its runtime from
+# bounded time, all at once. Installs clang and its runtime from
 # Debian's packages when they are missing. Needs no terminal.
 #
 #   tools/run-fuzz.sh [SECONDS] [JOBS]
@@ -19,7 +19,7 @@ root=$(pwd)
 seconds=${1:-30}
 jobs=${2:-1}
 build="$root/build-fuzz"
-targets=(definition number whole_run)
+targets=(definition number whole_run generated_episode)
 
 case "$seconds$jobs" in
   *[!0-9]*) echo "usage: tools/run-fuzz.sh [SECONDS] [JOBS]" >&2; exit 2 ;;
@@ -66,7 +66,7 @@ for i in "${!targets[@]}"; do
   # Executions: the final statistics, or in fork mode the last progress line.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ -z "$runs" ]; then runs=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1); fi
-  printf '== %-10s %-8s %s executions\n' "$target" "$result" "${runs:-?}"
+  printf '== %-17s %-8s %s executions\n' "$target" "$result" "${runs:-?}"
   if [ "$result" = FINDING ]; then
     grep -E -A 12 '^== broken rule|ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)|runtime error' \
       "$log" | head -n 40 || tail -n 40 "$log"

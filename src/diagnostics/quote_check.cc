@@ -1,5 +1,6 @@
 #include "diagnostics/quote_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -367,6 +368,15 @@ class QuoteJudge : public QuoteFieldHandler {
                                field.substr(0, 1) + " \")"
                          : " (put one blank between the number and the text)"));
       }
+    }
+    // The whole text in double quotes after the number: meant as a quoted
+    // field, but only a field that starts with its quote is one.
+    const std::string_view text = std::string_view(field).substr(std::min(meant, field.size()));
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+      consequences.push_back("keeps its double quotes: the INI gets " +
+                             IniLine(MessageKey(number), field) +
+                             ", since a double quote after the number does not make a quoted "
+                             "field (put the double quote before the number)");
     }
     if (number != ReadNumber(std::string_view(field).substr(0, digits))) {
       consequences.push_back("is read as " + ShownNumber(number) + ", not " +
