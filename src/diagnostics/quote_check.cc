@@ -67,7 +67,8 @@ bool HoldsWords(std::string_view cut) {
 
 // The INI line a message gives, for quoting.
 std::string IniLine(const std::string& key, std::string_view field) {
-  return Quoted("Message" + key + " = " + MessageText(field));
+  // No more of the text than a finding quotes is copied.
+  return Quoted("Message" + key + " = " + OnOneLine(MessageText(field).substr(0, kQuotedLength)));
 }
 
 class QuoteJudge : public QuoteFieldHandler {
@@ -365,7 +366,7 @@ class QuoteJudge : public QuoteFieldHandler {
             "has its text cut at the front: the text starts at the fourth character, so " +
             Quoted(cut) + " is lost and the INI gets " + IniLine(MessageKey(number), field) +
             (digits == 1 ? " (write the number with two digits and one blank: \"0" +
-                               field.substr(0, 1) + " \")"
+                               std::string(field.substr(0, 1)) + " \")"
                          : " (put one blank between the number and the text)"));
       }
     }

@@ -234,14 +234,17 @@ TEST(FieldReaderTest, TellsHowEachFieldCameAbout) {
     FieldReader reader(block_size);
     reader.OpenFile(files, "A.DEF");
     std::vector<Seen> seen;
+    std::string ended_by_comma;  // per field: "," when a comma ended a plain one
     try {
       for (;;) {
         std::string text(reader.NextField());
         seen.push_back({text, reader.Separation(), reader.Shape()});
+        ended_by_comma += reader.EndedByComma() ? "," : ".";
       }
     } catch (const EndOfInput&) {
     }
     EXPECT_TRUE(seen == expected) << "block size " << block_size;
+    EXPECT_EQ(ended_by_comma, ",........,.") << "block size " << block_size;
   }
 }
 
