@@ -56,19 +56,24 @@ std::vector<PortsArchiveMember> PortsArchiveMembers(const EpisodeDefinition& def
     add(map.map_file_name + ".MAP", map.map_file_name + ".MAP", Source::kFile);
   }
   // The launch script renames each art file onto its TILES name; a second
-  // rename onto a name already taken, or of a file already moved, fails.
-  std::set<std::string> art_files;
+  // rename onto a name already taken, or of a file already moved, fails. A
+  // file whose rename failed is still there for a later entry's.
+  std::set<std::string> moved_art;
   for (const ArtEntry& art : definition.art) {
     const std::string file = art.art_file_name + ".ART";
-    if (!art_files.insert(ToUpperAscii(file)).second) continue;
-    add(ToUpperAscii(art.tiles_file_name) + ".ART", file, Source::kFile);
+    const std::string tiles = ToUpperAscii(art.tiles_file_name) + ".ART";
+    if (moved_art.contains(ToUpperAscii(file)) || seen.contains(tiles)) continue;
+    moved_art.insert(ToUpperAscii(file));
+    add(tiles, file, Source::kFile);
   }
   for (const SoundEntry& sound : definition.sounds) {
     add(sound.sound_name + ".RAW", sound.sound_name + ".RAW", Source::kFile);
   }
-  // A song the folder does not hold names one of the game's own.
+  // A song the folder does not hold names one of the game's own. One with a
+  // folder part or a drive names no file of the folder: looked for, it would
+  // bring in a file from outside under a member name that reaches outside.
   for (const MapEntry& map : definition.maps) {
-    if (map.song.empty()) continue;
+    if (map.song.empty() || map.song.find_first_of("/\\:") != std::string::npos) continue;
     const std::string song = ToUpperAscii(map.song) + ".MID";
     add(song, song, Source::kFileIfPresent);
   }

@@ -37,9 +37,10 @@ struct PortsArchiveMember {
 };
 
 // The members in order: the episode INI; each map file; each art file under
-// its entry's TILES name (of two entries with one TILES name, or with one
-// art file, only the first is packed, as the DOS scripts' renames leave it);
-// each sound file; each map's song as SONG.MID, when the folder holds it; the
+// its entry's TILES name (of two entries with one TILES name only the first
+// is packed, and an art file only under the first TILES name it takes, as
+// the DOS scripts' renames leave it); each sound file; each map's song
+// without a folder part or a drive as SONG.MID, when the folder holds it; the
 // cutscene files (CutsceneFileNames); the sound script when there are
 // sounds. A name is packed once.
 std::vector<PortsArchiveMember> PortsArchiveMembers(const EpisodeDefinition& definition,
