@@ -30,6 +30,14 @@ constexpr KindWords kKinds[] = {
     {kBloodBathWord, Kind::kBloodBathOnly, 2, false, " BloodBath given twice (entry"},
 };
 
+constexpr bool NoKindTakesMoreWords() {
+  for (const KindWords& kind : kKinds) {
+    if (kind.word_count > kMostWayWords) return false;
+  }
+  return true;
+}
+static_assert(NoKindTakesMoreWords(), "kMostWayWords is the longest kind's word count");
+
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -41,7 +49,8 @@ class EntryDecoder {
       : definition_(definition), index_(index), entry_(definition.way[index]) {}
 
   void Decode() {
-    words_ = WayWords(entry_.entry_text);
+    // One word past the longest kind tells an entry with too many words.
+    words_ = WayWords(entry_.entry_text, kMostWayWords + 1);
     if (words_.size() < 2) Fail(" Word missing (entry", Reason::kWordMissing, words_.size());
     const KindWords* kind = nullptr;
     for (const KindWords& candidate : kKinds) {
@@ -168,10 +177,10 @@ class EntryDecoder {
 
 }  // namespace
 
-std::vector<std::string_view> WayWords(std::string_view entry_text) {
+std::vector<std::string_view> WayWords(std::string_view entry_text, std::size_t most) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
-  while (at < entry_text.size()) {
+  while (at < entry_text.size() && words.size() < most) {
     if (IsSeparator(entry_text[at])) {
       ++at;
       continue;
@@ -182,6 +191,14 @@ std::vector<std::string_view> WayWords(std::string_view entry_text) {
     at = end;
   }
   return words;
+}
+
+std::size_t WayWordCount(std::string_view entry_text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < entry_text.size(); ++i) {
+    if (!IsSeparator(entry_text[i]) && (i == 0 || IsSeparator(entry_text[i - 1]))) ++count;
+  }
+  return count;
 }
 
 bool ReadsAsNumber(std::string_view sound_name) {

@@ -63,8 +63,17 @@ class WayFailure : public DefinitionFailure {
   std::size_t word_index_;
 };
 
-// The words of an entry text, split at blanks and TABs.
-std::vector<std::string_view> WayWords(std::string_view entry_text);
+// The most words an entry of any kind takes.
+inline constexpr std::size_t kMostWayWords = 4;
+
+// The first `most` words of an entry text (all of them by default), split at
+// blanks and TABs. A field may be 64 MiB of short words, so whoever needs
+// only a few asks for no more.
+std::vector<std::string_view> WayWords(std::string_view entry_text,
+                                       std::size_t most = static_cast<std::size_t>(-1));
+
+// How many words an entry text has, split as WayWords splits it.
+std::size_t WayWordCount(std::string_view entry_text);
 
 // Whether the ports would take a CutWav value for a resource number: they
 // read it first as a number.

@@ -162,7 +162,8 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
   const std::size_t i = failure.entry_index();
   const WayEntry& entry = definition.way[i];
   const std::uint64_t offset = i < checked.way_offsets.size() ? checked.way_offsets[i] : 0;
-  const std::vector<std::string_view> words = WayWords(entry.entry_text);
+  const std::vector<std::string_view> words = WayWords(entry.entry_text, kMostWayWords + 1);
+  const std::size_t word_count = WayWordCount(entry.entry_text);
   const std::size_t w = failure.word_index();
   const std::string word = w < words.size() ? std::string(words[w]) : std::string();
   const std::string upper = ToUpperAscii(word);
@@ -171,9 +172,9 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
   switch (failure.reason()) {
     case Reason::kWordMissing:
     case Reason::kTooManyWords:
-      message = "way entry " + Quoted(entry.entry_text) + " has " + Number(words.size()) +
-                (words.size() == 1 ? " word" : " words") + "; " +
-                (words.size() < 2 ? std::string(kKinds) : FormOf(entry.kind));
+      message = "way entry " + Quoted(entry.entry_text) + " has " + Number(word_count) +
+                (word_count == 1 ? " word" : " words") + "; " +
+                (word_count < 2 ? std::string(kKinds) : FormOf(entry.kind));
       break;
     case Reason::kUnknownWord:
       message = w == 1 ? Quoted(word) + " is no kind of way entry: " + kKinds

@@ -67,6 +67,11 @@ TEST(WayDecoderTest, MapsNamedLikeTheWords) {
 TEST(WayDecoderTest, WordsAreSplitAtBlanksAndTabs) {
   EXPECT_EQ(WayWords("  a\t\tbc  d \t"), (std::vector<std::string_view>{"a", "bc", "d"}));
   EXPECT_TRUE(WayWords(" \t ").empty());
+  // Only as many as asked for, but counted to the end.
+  EXPECT_EQ(WayWords("a b\tc d e", 2), (std::vector<std::string_view>{"a", "b"}));
+  EXPECT_EQ(WayWordCount("  a\t\tbc  d \t"), 3u);
+  EXPECT_EQ(WayWordCount("x"), 1u);
+  EXPECT_EQ(WayWordCount(" \t "), 0u);
 }
 
 TEST(WayDecoderTest, RefusedEntries) {
