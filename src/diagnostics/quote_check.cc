@@ -51,6 +51,39 @@ std::size_t PlainNumberDigits(std::string_view field) {
   return digits;
 }
 
+// How many characters of a message field its number takes as written: a
+// sign, digits with a decimal point and an exponent, or an &H or &O form,
+// and a type mark.
+std::size_t NumberSpan(std::string_view field) {
+  std::size_t at = 0;
+  auto skip = [&](std::string_view set) {
+    while (at < field.size() && set.find(field[at]) != set.npos) ++at;
+  };
+  if (!field.empty() && field.front() == '&') {
+    ++at;
+    if (at < field.size() && std::string_view("hHoO").find(field[at]) != std::string_view::npos) {
+      ++at;
+    }
+    skip("+-");
+    skip("0123456789abcdefABCDEF");
+  } else {
+    if (at < field.size() && (field[at] == '+' || field[at] == '-')) ++at;
+    skip("0123456789");
+    if (at < field.size() && field[at] == '.') ++at;
+    skip("0123456789");
+    if (at < field.size() && std::string_view("eEdD").find(field[at]) != std::string_view::npos) {
+      std::size_t exponent = at + 1;
+      if (exponent < field.size() && (field[exponent] == '+' || field[exponent] == '-')) ++exponent;
+      if (exponent < field.size() && IsDigit(field[exponent])) {
+        at = exponent;
+        skip("0123456789");
+      }
+    }
+  }
+  if (at < field.size() && std::string_view("%&!#").find(field[at]) != std::string_view::npos) ++at;
+  return at;
+}
+
 // Whether a piece cut from the front of a message text held more than the
 // blanks and marks that number a message ("1) ", "2: "): a letter, a digit,
 // a quote mark or a character above 127.
@@ -357,7 +390,18 @@ class QuoteJudge : public QuoteFieldHandler {
   void JudgeNumberAndText(double number, std::string_view field,
                           std::vector<std::string>& consequences) const {
     const std::size_t digits = PlainNumberDigits(field);
-    if (digits == 0) return;
+    if (digits == 0) {
+      // A number written longer than three characters: the text, from the
+      // fourth, begins with its end.
+      const std::size_t span = NumberSpan(field);
+      if (span > kTextStart && HoldsWords(field.substr(kTextStart, span - kTextStart))) {
+        consequences.push_back(
+            "has the end of its number in its text: the text starts at the "
+            "fourth character, so the INI gets " +
+            IniLine(MessageKey(number), field));
+      }
+      return;
+    }
     const std::size_t meant = digits + (digits < field.size() && IsBlank(field[digits]) ? 1 : 0);
     if (meant < kTextStart && field.size() > meant) {
       const std::string_view cut = std::string_view(field).substr(meant, kTextStart - meant);
