@@ -247,7 +247,9 @@ class QuoteJudge : public QuoteFieldHandler {
     } else if (key != ShownNumber(number) || number < 1 || number != std::floor(number)) {
       consequences.push_back("goes into the INI as Message" + key);
     }
-    if (!author_too && number != 0) JudgeNumberAndText(number, field, consequences);
+    if (!author_too && (number != 0 || leading_digit)) {
+      JudgeNumberAndText(number, field, consequences);
+    }
     if (number > kMessagesNBloodKeeps) {
       consequences.push_back("is above 32, and NBlood keeps 32 messages per map");
     }
@@ -385,16 +387,16 @@ class QuoteJudge : public QuoteFieldHandler {
            " (start each message with its two-digit number and a blank)";
   }
 
-  // A number of one or two digits as written: the text must start at the
-  // fourth character, and digits that follow the number join it.
+  // The number as written against the fourth character, where the text
+  // starts: a number that runs past it, or one that with its blank ends
+  // before it; for one or two plain digits also what follows them.
   void JudgeNumberAndText(double number, std::string_view field,
                           std::vector<std::string>& consequences) const {
     const std::size_t digits = PlainNumberDigits(field);
-    if (digits == 0) {
-      // A number written longer than three characters: the text, from the
-      // fourth, begins with its end.
-      const std::size_t span = NumberSpan(field);
-      if (span > kTextStart && HoldsWords(field.substr(kTextStart, span - kTextStart))) {
+    // A sign, a decimal point, an exponent or a type mark is written too.
+    const std::size_t span = digits != 0 ? digits : NumberSpan(field);
+    if (span > kTextStart) {
+      if (HoldsWords(field.substr(kTextStart, span - kTextStart))) {
         consequences.push_back(
             "has the end of its number in its text: the text starts at the "
             "fourth character, so the INI gets " +
@@ -402,7 +404,7 @@ class QuoteJudge : public QuoteFieldHandler {
       }
       return;
     }
-    const std::size_t meant = digits + (digits < field.size() && IsBlank(field[digits]) ? 1 : 0);
+    const std::size_t meant = span + (span < field.size() && IsBlank(field[span]) ? 1 : 0);
     if (meant < kTextStart && field.size() > meant) {
       const std::string_view cut = std::string_view(field).substr(meant, kTextStart - meant);
       if (HoldsWords(cut)) {
@@ -414,6 +416,7 @@ class QuoteJudge : public QuoteFieldHandler {
                          : " (put one blank between the number and the text)"));
       }
     }
+    if (digits == 0) return;
     // The whole text in double quotes after the number: meant as a quoted
     // field, but only a field that starts with its quote is one.
     const std::string_view text = std::string_view(field).substr(std::min(meant, field.size()));
