@@ -327,16 +327,20 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       message = "no maps defined: an episode needs at least one map entry under [map]";
       break;
     case Cause::kWayEntry:
-      ReportWayFailure(dynamic_cast<const WayFailure&>(failure), checked, findings);
-      return;
+      break;
   }
+  std::string note;
   Section section = Section::kNone;
   if (const FieldOrigin* field = FailedField(failure, judge, section)) {
     FieldOrigin origin = *field;
     if (comma_in_title) origin.ended_by_comma = false;  // said above
-    const std::string note = OriginNote(origin);
-    if (!note.empty()) message += "; " + note;
+    note = OriginNote(origin);
   }
+  if (failure.cause() == Cause::kWayEntry) {
+    ReportWayFailure(dynamic_cast<const WayFailure&>(failure), checked, note, findings);
+    return;
+  }
+  if (!note.empty()) message += "; " + note;
   findings.Add(offset, Severity::kError, message);
 }
 

@@ -157,7 +157,7 @@ std::optional<std::string> EntryWarning(const EpisodeDefinition& definition, std
 }  // namespace
 
 void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checked,
-                      FileFindings& findings) {
+                      const std::string& origin_note, FileFindings& findings) {
   const EpisodeDefinition& definition = checked.definition;
   const std::size_t i = failure.entry_index();
   const WayEntry& entry = definition.way[i];
@@ -227,7 +227,9 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
                 "resource number: give the file a name that starts with a letter";
       break;
   }
-  findings.Add(offset, Severity::kError, message + EntryNote(i), std::move(others));
+  message += EntryNote(i);
+  if (!origin_note.empty()) message += "; " + origin_note;
+  findings.Add(offset, Severity::kError, message, std::move(others));
 }
 
 void WarnRoute(const CheckedDefinition& checked, FileFindings& findings) {

@@ -17,9 +17,10 @@
 namespace moldux {
 
 // Adds the error for `failure`, the run's first error, at its way entry,
-// worded from its reason and the words of the entry.
+// worded from its reason and the words of the entry, then `origin_note`
+// (how the entry came about) when it is not empty.
 void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checked,
-                      FileFindings& findings);
+                      const std::string& origin_note, FileFindings& findings);
 
 // The warnings about a decoded [way] section, each at the line it is about:
 // a map the player cannot reach from map 1 or from which no path of exits

@@ -421,6 +421,15 @@ TEST(SilentChangeTest, EntriesOfTheDefinition) {
        Def("t\r\n", "e1m1 \"a\"\r\ne1m2 \"b\"\r\n",
            "[way]\r\n; the secret level e1m2 secret e1m1\r\n"),
        {{kIni, "\r\nMap2 = E1M2\r\n"}}},
+      {"a comma inside a comment in [way]: a way entry the run refuses",
+       "EP.DEF",
+       Def("t\r\n", "e1m1 \"a\"\r\ne1m2 \"b\"\r\n", "[way]\r\n; map one, exit to two\r\n"),
+       {{"ep.def", 7, kError, {"\"to\" is no kind of way entry", "comma inside a comment"}}},
+       " Unknown word (entry 1 under WAY section)",
+       {},
+       {},
+       Def("t\r\n", "e1m1 \"a\"\r\ne1m2 \"b\"\r\n", "[way]\r\n; map one exit to two\r\n"),
+       {{kIni, "\r\nMap2 = E1M2\r\n"}}},
   });
 }
 
