@@ -251,7 +251,9 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       offset = at(judge.maps());
       const std::string& song = definition.maps[i].song;
       message = LengthText("song name " + Quoted(song), song, kMaxSongLength) + EntryNote(i, "MAP");
-      if (song.find_first_of(" \t") != song.npos) {
+      if (song.front() == ';' || song.front() == ':') {
+        message += "; a comment cannot follow an entry on its line: put it on a line of its own";
+      } else if (song.find_first_of(" \t") != song.npos) {
         message += "; a song is one name, without blanks";
       } else if (song.find('.') != song.npos) {
         message += "; write the song without its extension";

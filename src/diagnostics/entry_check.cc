@@ -109,7 +109,13 @@ void WarnMapEntry(const MapEntry& map, std::size_t i, MapLines& lines) {
   }
   const std::string& song = map.song;
   const std::size_t odd = song.find_first_of(" \t\"");
-  if (odd != song.npos) {
+  if (!song.empty() && (song.front() == ';' || song.front() == ':')) {
+    // Meant as a comment, which only a field can be.
+    lines.Add(i, "song " + Quoted(song) + " starts with \"" + song.substr(0, 1) +
+                     "\": a comment cannot follow an entry on its line, so the INI gets \"Song = " +
+                     ControlBytesAsQuestionMarks(song) +
+                     "\", which no resource name can be (put the comment on a line of its own)");
+  } else if (odd != song.npos) {
     const char* what = song[odd] == ' '    ? "a blank"
                        : song[odd] == '\t' ? "a TAB"
                                            : "a double quote";
