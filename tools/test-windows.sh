@@ -104,7 +104,7 @@ if ! ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs"; then
   exit 1
 fi
 
-echo "== write faults under a file-size limit, links and a FIFO, under Wine"
+echo "== write faults under a file-size limit, links, a FIFO and a gone reader, under Wine"
 python3 "$root/tests/windows/write_faults.py" "$wine" "$build/moldux.exe"
 
 echo "== demo episode: Windows build against Linux build (SOURCE_DATE_EPOCH=0)"

@@ -8,7 +8,8 @@ first file too long, files written before it new and whole, every other file
 as it was before the run, no temporary file left. Then symbolic links under
 generated names, to a file outside the folder and to none: replaced by the
 new file, nothing outside written or created; and a FIFO, which the run must
-not wait on.
+not wait on. Last, the help, the version and a check written into a pipe
+whose reader has gone: no failure, the status is what it would have been.
 
     write_faults.py WINE MOLDUX_EXE
 """
@@ -148,6 +149,22 @@ def main():
                    b" Cannot replace ABC#.TXT (" in console)
         if not (replaced or refused):
             failures.append("fifo: exit status %d, console %r" % (status, console[-200:]))
+
+        # Wine tells a write into a pipe whose reader has gone apart from
+        # Windows (ERROR_PIPE_NOT_CONNECTED, not ERROR_NO_DATA).
+        folder = os.path.join(scratch, "gone-reader")
+        os.mkdir(folder)
+        write_episode(folder)
+        for arguments, wanted in ((["--help"], 0), (["--version"], 0),
+                                  (["--check", "ep.def"], 0), (["--check", "none.def"], 1)):
+            reader, writer = os.pipe()
+            os.close(reader)
+            done = subprocess.run([wine, program] + arguments, cwd=folder, stdin=subprocess.DEVNULL,
+                                  stdout=writer, stderr=subprocess.PIPE, timeout=120)
+            os.close(writer)
+            if done.returncode != wanted or done.stderr:
+                failures.append("gone reader, %s: exit status %d, standard error %r"
+                                % (" ".join(arguments), done.returncode, done.stderr[-200:]))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -155,7 +172,7 @@ def main():
         print("FAIL:", failure)
     if failures:
         sys.exit(1)
-    print("write faults under a file-size limit, links and a FIFO: %d limits checked"
+    print("write faults under a file-size limit, links, a FIFO and a gone reader: %d limits checked"
           % len(limits))
 
 

@@ -70,8 +70,9 @@ OutputResult WriteAll(HANDLE handle, std::string_view bytes) {
     DWORD put = 0;
     if (!WriteFile(handle, bytes.data(), chunk, &put, nullptr)) {
       const DWORD error = GetLastError();
-      // A pipe whose reader has closed it.
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) {
+      // A pipe whose reader has closed it (Wine says it is not connected).
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
+          error == ERROR_PIPE_NOT_CONNECTED) {
         return {OutputResult::Kind::kReaderGone, ""};
       }
       return {OutputResult::Kind::kFailed, windows::SystemReason(error)};
