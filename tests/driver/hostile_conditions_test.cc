@@ -26,6 +26,7 @@
 #endif
 
 #include "support/disk_episode.h"
+#include "support/limited_run.h"
 #include "support/memory_file_system.h"
 #include "support/run_once.h"
 #include "support/temp_folder.h"
@@ -121,15 +122,28 @@ std::set<std::string> TemporaryNames(const TempFolder& folder) {
 }
 
 // A folder that may be searched but not listed: the file as typed is there.
+// Root lists every folder, so as root the run gives root up in a child
+// process, in a folder given to the user "nobody".
 TEST(HostileConditionsTest, DefinitionInAFolderThatCannotBeListedIsOpenedAsTyped) {
-  if (geteuid() == 0) GTEST_SKIP() << "root lists every folder";
   TempFolder folder;
   fs::create_directory(folder.Path() / "locked");
   folder.Write("locked/ep.def", EpisodeTitle("locked"));
   folder.Write("E1M1.MAP", "x");
   fs::permissions(folder.Path() / "locked", fs::perms::owner_write | fs::perms::owner_exec |
                                                 fs::perms::group_exec | fs::perms::others_exec);
-  const int status = RunIn(folder, "locked/ep.def").status;
+  int status = -1;
+  if (geteuid() == 0) {
+    constexpr unsigned kNobody = 65534;
+    for (const fs::path& path : {folder.Path(), folder.Path() / "locked",
+                                 folder.Path() / "locked/ep.def", folder.Path() / "E1M1.MAP"}) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+    testing::ChildLimits limits;
+    limits.user_id = kNobody;
+    status = testing::RunInChild(folder.Path().string(), limits, {"abc"}, {"locked/ep.def"}).status;
+  } else {
+    status = RunIn(folder, "locked/ep.def").status;
+  }
   fs::permissions(folder.Path() / "locked", fs::perms::owner_all);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(folder.Has("ABC!.INI"));

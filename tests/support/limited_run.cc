@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ RunOutcome RunInChild(const std::string& folder, const ChildLimits& limits,
       const rlimit file_size{static_cast<rlim_t>(*limits.file_size),
                              static_cast<rlim_t>(*limits.file_size)};
       if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) _exit(2);
+    }
+    if (limits.user_id) {
+      if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(*limits.user_id)) != 0 ||
+          setuid(static_cast<uid_t>(*limits.user_id)) != 0) {
+        _exit(2);
+      }
     }
     if (limits.address_space) {
       const rlimit space{static_cast<rlim_t>(*limits.address_space),

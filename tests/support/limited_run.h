@@ -23,6 +23,9 @@ struct ChildLimits {
   std::optional<std::uint64_t> address_space;
   // The child is ended (SIGALRM) when the run takes longer.
   unsigned timeout_seconds = 60;
+  // The child gives up root and runs as this user and the group of the same
+  // number, so that permissions apply to it as to an ordinary user.
+  std::optional<unsigned> user_id;
 };
 
 // Runs MOLDUX once in `folder` (as RunOnce does) in a child process under
