@@ -73,7 +73,8 @@ void ExpectPenIsTheTerminalDefault(const TerminalSession& session) {
 }
 
 // Waits until the prompt stands complete in `row`, the cursor after it: the
-// program is then reading the answer.
+// program has asked and reads the answer next. Its read may start only a
+// little later; what is typed waits in the terminal until then.
 bool WaitForPrompt(TerminalSession& session, int row = 3) {
   return session.WaitUntil([&] {
     return session.Row(row) == kPrompt && session.CursorRow() == row &&
@@ -81,10 +82,23 @@ bool WaitForPrompt(TerminalSession& session, int row = 3) {
   });
 }
 
-bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+// How the program ended, for a failure message.
+std::string Ending(int status) {
+  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
+}
 
-bool KilledBy(int status, int signal_number) {
-  return WIFSIGNALED(status) && WTERMSIG(status) == signal_number;
+::testing::AssertionResult ExitedWith(int status, int code) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == code) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Ending(status);
+}
+
+::testing::AssertionResult KilledBy(int status, int signal_number) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == signal_number) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << Ending(status);
 }
 
 TEST_F(TerminalTest, UsageScreen) {
@@ -267,23 +281,45 @@ TEST_F(TerminalTest, CtrlCAtThePromptGivesTheColoursBack) {
   EXPECT_EQ(folder_.Files().size(), 6u);  // the demo episode alone
 }
 
+// Ctrl+D at the prompt ends the input while the terminal stays: an empty
+// answer, which ends the run without an error and without files.
+TEST_F(TerminalTest, EndOfInputAtThePromptIsAnEmptyAnswer) {
+  TerminalSession session(Setup({"demo.def"}));
+  ASSERT_TRUE(WaitForPrompt(session)) << session.Screen();
+  session.Type("\x04");
+  EXPECT_TRUE(ExitedWith(session.WaitForExit(), 0));
+  EXPECT_EQ(session.Screen().find("ERROR"), std::string::npos) << session.Screen();
+  ExpectPenIsTheTerminalDefault(session);
+  EXPECT_EQ(folder_.Files().size(), 6u);  // the demo episode alone
+}
+
 // The terminal goes away at the prompt: by default the hangup ends the
 // process as a signal; with SIGHUP ignored (nohup) the read fails, and the
-// run ends with an error line and status 1 instead of an empty answer.
+// run ends with an error line and status 1 instead of an empty answer. The
+// end is the same whether the program already waits in its read when the
+// terminal goes (the read fails) or starts it only after (the read finds
+// the end of the input): the prompt shows before the read starts, so both
+// happen, and a refused answer typed just before the terminal goes makes the
+// next read start after it has gone in most runs.
 TEST_F(TerminalTest, TerminalGoneAtThePrompt) {
-  {
-    TerminalSession session(Setup({"demo.def"}));
-    ASSERT_TRUE(WaitForPrompt(session)) << session.Screen();
-    session.Hangup();
-    EXPECT_TRUE(KilledBy(session.WaitForExit(), SIGHUP));
-  }
-  {
-    SessionSetup setup = Setup({"demo.def"});
-    setup.hangup_ignored = true;
-    TerminalSession session(setup);
-    ASSERT_TRUE(WaitForPrompt(session)) << session.Screen();
-    session.Hangup();
-    EXPECT_TRUE(ExitedWith(session.WaitForExit(), 1));
+  for (const bool hangup_ignored : {false, true}) {
+    for (const char* typed : {"", "a,b\r"}) {
+      SCOPED_TRACE(std::string(hangup_ignored ? "SIGHUP ignored" : "SIGHUP default") +
+                   ", typed \"" + (*typed != 0 ? "a,b" : "") + "\"");
+      SessionSetup setup = Setup({"demo.def"});
+      setup.hangup_ignored = hangup_ignored;
+      TerminalSession session(setup);
+      ASSERT_TRUE(WaitForPrompt(session)) << session.Screen();
+      session.Type(typed);
+      session.Hangup();
+      const int status = session.WaitForExit();
+      if (hangup_ignored) {
+        EXPECT_TRUE(ExitedWith(status, 1));
+      } else {
+        EXPECT_TRUE(KilledBy(status, SIGHUP));
+      }
+      EXPECT_EQ(folder_.Files().size(), 6u);
+    }
   }
 }
 

@@ -41,10 +41,44 @@ OutputResult WriteAll(int descriptor, std::string_view bytes) {
   return {};
 }
 
+// True once the terminal on standard input has hung up (its window closed);
+// the end of the input typed at a terminal that stays (Ctrl+D) is no hangup.
+bool TerminalHungUp() {
+  pollfd state{0, 0, 0};
+  return poll(&state, 1, 0) == 1 && (state.revents & POLLHUP) != 0;
+}
+
+// Fills `buffer` from standard input; 0 at the end of the input.
+//
+// When its terminal goes, the system fails a read that already waits (EIO)
+// and only then sends SIGHUP; a read that starts during or after the hangup
+// finds the end of the input instead. The prompt is shown before the read
+// starts, so which of the two the run meets is chance. Both are the hangup:
+// the process ends as SIGHUP ends it (the clean-up handler), without waiting
+// for the signal to arrive, and with SIGHUP ignored the read fails. Never an
+// empty answer, which would end the run as if all were well.
+std::size_t ReadInput(char* buffer, std::size_t size, bool from_terminal) {
+  if (input_closed_at_start) throw InputError(std::strerror(EBADF));
+  for (;;) {
+    const ssize_t got = read(0, buffer, size);
+    if (got > 0) return static_cast<std::size_t>(got);
+    const int error = got < 0 ? errno : 0;
+    if (error == EINTR) continue;
+    if (from_terminal && TerminalHungUp()) {
+      raise(SIGHUP);  // returns when SIGHUP is ignored
+      throw InputError(std::strerror(EIO));
+    }
+    if (got == 0) return 0;
+    // EBADF when standard input is not open; EIO also when the process
+    // group reads a terminal it has lost (an orphaned background job).
+    throw InputError(std::strerror(error));
+  }
+}
+
 class PosixStreams : public ConsoleStreams {
  public:
   bool OutputTakesEscapes() override { return isatty(1) == 1; }
-  bool InputIsTerminal() override { return isatty(0) == 1; }
+  bool InputIsTerminal() override { return input_is_terminal_; }
   OutputResult WriteOutput(std::string_view bytes) override { return WriteAll(1, bytes); }
   void WriteError(std::string_view bytes) override { WriteAll(2, bytes); }
   std::optional<std::string> ReadLine(std::size_t max_length) override {
@@ -52,14 +86,10 @@ class PosixStreams : public ConsoleStreams {
   }
 
  private:
-  PipedLineReader input_{[](char* buffer, std::size_t size) -> std::size_t {
-    if (input_closed_at_start) throw InputError(std::strerror(EBADF));
-    for (;;) {
-      ssize_t got = read(0, buffer, size);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      // EBADF when standard input is not open; EIO when its terminal is gone.
-      if (errno != EINTR) throw InputError(std::strerror(errno));
-    }
+  // Asked at the start: a terminal that has hung up is no longer one.
+  const bool input_is_terminal_ = isatty(0) == 1;
+  PipedLineReader input_{[this](char* buffer, std::size_t size) {
+    return ReadInput(buffer, size, input_is_terminal_);
   }};
 };
 
