@@ -225,6 +225,8 @@ void DefinitionFieldJudge::WarnReplacedTitle(const FieldOrigin& replaced, const 
   } else {
     message += " (keep one title in [epi])";
   }
+  // The tag it took in is why the field after it is read as a title.
+  if (!replaced.taken_in_tag.empty()) message += "; " + TakenInClause(replaced.taken_in_tag);
   findings_.Add(replaced.offset, Severity::kWarning, std::move(message), by.offset);
 }
 
