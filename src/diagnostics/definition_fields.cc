@@ -174,11 +174,12 @@ void DefinitionFieldJudge::EntryRead(Section section, std::string_view field,
                       Quoted(field.substr(kByteOrderMark.size())) +
                           " is passed over: " + kByteOrderMarkClause);
       } else if (!tag_like && !origin.comment_tail) {
-        findings_.Add(offset, Severity::kWarning,
-                      Quoted(field) +
-                          " comes before the first tag and is passed over (the text of a "
-                          "definition goes under [epi], [map], [art] or [snd]; start a comment "
-                          "with \";\")");
+        findings_.Add(
+            offset, Severity::kWarning,
+            Quoted(field) +
+                " comes before the first tag and is passed over (the text of a "
+                "definition goes under [epi], [map], [art], [snd] or [way]; start a comment "
+                "with \";\")");
       }
       break;
   }
