@@ -28,7 +28,7 @@ constexpr std::size_t kKeptFieldCapacity = std::size_t{4} << 20;
 // a double quote is the text up to the next one, and any other loses its
 // trailing blanks (TABs stay).
 // `shape` learns whether text other than blanks and TABs after the second
-// double quote was dropped.
+// double quote was dropped, or whether there was no second double quote.
 std::string_view TrimPlainField(std::string_view text, FieldShape& shape) {
   std::size_t start = 0;
   while (start < text.size() && (text[start] == kBlank || text[start] == kTab)) ++start;
@@ -36,7 +36,9 @@ std::string_view TrimPlainField(std::string_view text, FieldShape& shape) {
   if (!text.empty() && text.front() == kQuote) {
     text.remove_prefix(1);
     const std::size_t closing = text.find(kQuote);
-    if (closing != text.npos && text.find_first_not_of(" \t", closing + 1) != text.npos) {
+    if (closing == text.npos) {
+      shape = FieldShape::kOpenAfterTab;
+    } else if (text.find_first_not_of(" \t", closing + 1) != text.npos) {
       shape = FieldShape::kCutAfterQuote;
     }
     return text.substr(0, closing);

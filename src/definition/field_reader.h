@@ -50,6 +50,9 @@ enum class FieldShape {
   kCutAfterQuote,  // a plain field that starts with TABs and a double quote and
                    // holds more than blanks and TABs after the second double
                    // quote: that text is dropped
+  kOpenAfterTab,   // a plain field that starts with TABs and a double quote and
+                   // holds no second one: the quote opened no quoted field, so a
+                   // comma or line end ended it
 };
 
 class FieldReader {

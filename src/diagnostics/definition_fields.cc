@@ -54,7 +54,9 @@ std::string OriginClauses(const FieldOrigin& origin, bool for_error) {
   if (!origin.taken_in_tag.empty()) Join(text, TakenInClause(origin.taken_in_tag));
   if (for_error) {
     if (origin.unclosed) Join(text, kUnclosedClause);
-    if (origin.after_comma) {
+    if (origin.after_open_quote) {
+      Join(text, std::string("this field starts after a comma on its line, ") + kOpenQuoteClause);
+    } else if (origin.after_comma) {
       Join(text, "this field starts after a comma on its line, and a comma always ends a field");
     }
     if (origin.ended_by_comma) Join(text, "a comma on its line ends this field there");
@@ -76,9 +78,11 @@ FieldOrigin DefinitionFieldJudge::Origin(std::string_view field, std::uint64_t o
   if (separation == FieldSeparation::kLineStart) comment_line_ = false;
   origin.comment_tail = comment_line_;
   origin.after_comma = !comment_line_ && separation == FieldSeparation::kAfterComma;
+  origin.after_open_quote = origin.after_comma && open_quote_ended_by_comma_;
   origin.after_quote = !comment_line_ && separation == FieldSeparation::kAfterQuote;
   origin.ended_by_comma = reader_.EndedByComma();
   const FieldShape shape = reader_.Shape();
+  open_quote_ended_by_comma_ = origin.ended_by_comma && shape == FieldShape::kOpenAfterTab;
   origin.cut_after_quote = shape == FieldShape::kCutAfterQuote;
   origin.unclosed = shape == FieldShape::kUnclosed;
   // An unclosed field takes in everything after it: the error at the end of
@@ -219,6 +223,8 @@ void DefinitionFieldJudge::WarnReplacedTitle(const FieldOrigin& replaced, const 
     message += std::string(
         "; that field is the text after a comma inside a comment, which ends "
         "the comment (write comments without commas)");
+  } else if (by.after_open_quote) {
+    message += std::string("; that field starts after a comma on its line, ") + kOpenQuoteClause;
   } else if (by.after_comma) {
     message += " (a comma ends a field: write a title that holds a comma in double quotes)";
   } else if (by.after_quote) {

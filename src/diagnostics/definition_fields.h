@@ -25,15 +25,16 @@ namespace moldux {
 // note on the run's error at it.
 struct FieldOrigin {
   std::uint64_t offset = 0;
-  std::string text;              // as written, cut for quoting (see Quoted)
-  bool comment_tail = false;     // text after a comma inside a comment
-  bool after_comma = false;      // after a comma outside a comment
-  bool after_quote = false;      // after a closing quote on the same line
-  bool ended_by_comma = false;   // a comma ended it
-  bool cut_after_quote = false;  // a TAB-led quoted start: the text after the quote dropped
-  bool unclosed = false;         // a quoted field that runs to the end of the file
-  std::string taken_in_tag;      // a tag on a later line that its quoted text takes in
-  bool looks_like_tag = false;   // starts with "[" (warned about as no tag)
+  std::string text;               // as written, cut for quoting (see Quoted)
+  bool comment_tail = false;      // text after a comma inside a comment
+  bool after_comma = false;       // after a comma outside a comment
+  bool after_open_quote = false;  // and that comma ended a TAB-led double quote
+  bool after_quote = false;       // after a closing quote on the same line
+  bool ended_by_comma = false;    // a comma ended it
+  bool cut_after_quote = false;   // a TAB-led quoted start: the text after the quote dropped
+  bool unclosed = false;          // a quoted field that runs to the end of the file
+  std::string taken_in_tag;       // a tag on a later line that its quoted text takes in
+  bool looks_like_tag = false;    // starts with "[" (warned about as no tag)
 };
 
 // The clause that tells what happened to a field, for a warning; empty when
@@ -98,7 +99,8 @@ class DefinitionFieldJudge : public DefinitionObserver {
 
   const FieldReader& reader_;
   FileFindings& findings_;
-  bool comment_line_ = false;  // a comment started on this line: the rest is its text
+  bool comment_line_ = false;               // a comment started on this line: the rest is its text
+  bool open_quote_ended_by_comma_ = false;  // the field last read: a TAB-led quote, then a comma
   std::vector<FieldOrigin> maps_;
   std::vector<FieldOrigin> art_;
   std::vector<FieldOrigin> sounds_;

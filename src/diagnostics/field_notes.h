@@ -27,6 +27,12 @@ inline constexpr char kCutAfterQuoteClause[] =
     "it starts with a TAB and a double quote, so it ends at the next double quote and the text "
     "after that is dropped (drop the TAB)";
 
+// For the field after a comma that ended a field written as a TAB and a
+// double quote: the author meant the quote to hold the comma.
+inline constexpr char kOpenQuoteClause[] =
+    "which ended the field before it: that field starts with a TAB and a double quote, and a "
+    "double quote after a TAB does not start a quoted field (drop the TAB)";
+
 inline constexpr char kUnclosedClause[] =
     "its double quote has no closing one, so it takes in the rest of the file";
 

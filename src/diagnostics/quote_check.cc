@@ -211,7 +211,7 @@ class QuoteJudge : public QuoteFieldHandler {
       }
     }
     if (reader_.Shape() == FieldShape::kCutAfterQuote) {
-      clauses.push_back(std::string("the author ") + kCutAfterQuoteClause);
+      clauses.push_back(std::string("the author is cut: ") + kCutAfterQuoteClause);
     }
     // The lengths are those of the texts the run writes, whose line ends
     // become blanks one for one.
@@ -342,6 +342,8 @@ class QuoteJudge : public QuoteFieldHandler {
     // holds only for the field right after that message.
     split_after_quoted_number_ = separation == FieldSeparation::kAfterComma && quote_after_number_;
     quote_after_number_ = false;
+    split_after_open_quote_ = separation == FieldSeparation::kAfterComma && open_quote_;
+    open_quote_ = reader_.EndedByComma() && shape == FieldShape::kOpenAfterTab;
     observed_tail_ = tail;
     return tail;
   }
@@ -349,6 +351,7 @@ class QuoteJudge : public QuoteFieldHandler {
   // How a field split off by a comma or a closing quote came about; empty
   // for a field that starts its line.
   std::string SplitAdvice() const {
+    if (split_after_open_quote_) return std::string("; a comma on its line, ") + kOpenQuoteClause;
     if (split_after_quoted_number_) {
       return "; it is the rest of the message before it on its line, which the comma ended, "
              "since a double quote after the number does not make a quoted field (put the "
@@ -369,7 +372,7 @@ class QuoteJudge : public QuoteFieldHandler {
     if (tail) {
       return std::string("is read as a message: ") + kCommentCommaClause + "; it gives " + written;
     }
-    if (split_after_quoted_number_) {
+    if (split_after_quoted_number_ || split_after_open_quote_) {
       return "has no leading number, so it gives " + written + SplitAdvice();
     }
     switch (separation_) {
@@ -475,6 +478,8 @@ class QuoteJudge : public QuoteFieldHandler {
   std::optional<Pending> short_author_;
   bool quote_after_number_ = false;
   bool split_after_quoted_number_ = false;
+  bool open_quote_ = false;  // the field last observed: a TAB-led quote that a comma ended
+  bool split_after_open_quote_ = false;
   bool capitals_ = false;
   std::optional<std::uint64_t> unclosed_;
   std::optional<std::uint64_t> observed_;  // the field Observe saw last

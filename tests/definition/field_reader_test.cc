@@ -219,13 +219,14 @@ TEST(FieldReaderTest, TellsHowEachFieldCameAbout) {
     bool operator==(const Seen&) const = default;
   };
   const std::string bytes =
-      "a,b\r\n\"q, r\"  s\r\n\"t\" ,u\n\"v\"\r\n\t\"w\" x\r\n\t\"y\"  \r\n,\"open";
+      "a,b\r\n\"q, r\"  s\r\n\"t\" ,u\n\"v\"\r\n\t\"w\" x\r\n\t\"y\"  \r\n\t\"z, zz\r\n,\"open";
   const std::vector<Seen> expected = {
       {"a", Sep::kLineStart, Shape::kPlain},        {"b", Sep::kAfterComma, Shape::kPlain},
       {"q, r", Sep::kLineStart, Shape::kQuoted},    {"s", Sep::kAfterQuote, Shape::kPlain},
       {"t", Sep::kLineStart, Shape::kQuoted},       {"u", Sep::kAfterComma, Shape::kPlain},
       {"v", Sep::kLineStart, Shape::kQuoted},       {"w", Sep::kLineStart, Shape::kCutAfterQuote},
-      {"y", Sep::kLineStart, Shape::kPlain},        {"", Sep::kLineStart, Shape::kPlain},
+      {"y", Sep::kLineStart, Shape::kPlain},        {"z", Sep::kLineStart, Shape::kOpenAfterTab},
+      {"zz", Sep::kAfterComma, Shape::kPlain},      {"", Sep::kLineStart, Shape::kPlain},
       {"open", Sep::kAfterComma, Shape::kUnclosed},
   };
   for (std::size_t block_size : kBlockSizes) {
@@ -244,7 +245,7 @@ TEST(FieldReaderTest, TellsHowEachFieldCameAbout) {
     } catch (const EndOfInput&) {
     }
     EXPECT_TRUE(seen == expected) << "block size " << block_size;
-    EXPECT_EQ(ended_by_comma, ",........,.") << "block size " << block_size;
+    EXPECT_EQ(ended_by_comma, ",........,.,.") << "block size " << block_size;
   }
 }
 
