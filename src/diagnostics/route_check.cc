@@ -106,8 +106,8 @@ std::optional<std::string> PortsDropping(std::size_t number) {
   if (number <= kMapsBloodGdxHolds) return std::nullopt;
   if (number <= kMapsMostPortsHold) {
     return std::string(
-        "BloodGDX drops: it holds 15 maps per episode (the original game, Raze and NBlood hold "
-        "16)");
+        "BloodGDX drops: it holds 15 maps per episode (the original game and Raze hold 16, NBlood "
+        "64)");
   }
   return std::string(
       "the original game, Raze, BloodGDX and NBlood without its extensions drop: they hold 16 "

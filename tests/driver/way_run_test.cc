@@ -183,8 +183,8 @@ TEST(WayRunTest, WarningsOfTheCheck) {
       {"exits to maps 16 and 17",
        WithWay("e1m1 secret m16\r\nm16 exit m17\r\n", seventeen),
        {"ep.def:22: warning: the secret exit of map 1 (E1M1) leads to map 16 (M16), which "
-        "BloodGDX drops: it holds 15 maps per episode (the original game, Raze and NBlood hold "
-        "16) (entry 1 under the WAY section)",
+        "BloodGDX drops: it holds 15 maps per episode (the original game and Raze hold 16, "
+        "NBlood 64) (entry 1 under the WAY section)",
         "ep.def:23: warning: the exit of map 16 (M16) leads to map 17 (M17), which the original "
         "game, Raze, BloodGDX and NBlood without its extensions drop: they hold 16 maps per "
         "episode (BloodGDX 15), and only NBlood with its extensions holds 64 (entry 2 under the "
