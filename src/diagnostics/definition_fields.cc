@@ -174,9 +174,14 @@ void DefinitionFieldJudge::EntryRead(Section section, std::string_view field,
       // What comes before the first tag is passed over, as a comment is:
       // a comment's own text after a comma is no news.
       if (offset == 0 && field.starts_with(kByteOrderMark)) {
-        findings_.Add(offset, Severity::kWarning,
-                      Quoted(field.substr(kByteOrderMark.size())) +
-                          " is passed over: " + kByteOrderMarkClause);
+        // Before a comment or an empty line the mark changes nothing.
+        const AfterByteOrderMark after = WhatFollowsByteOrderMark(field);
+        if (after == AfterByteOrderMark::kComment) comment_line_ = true;
+        if (after == AfterByteOrderMark::kText) {
+          findings_.Add(offset, Severity::kWarning,
+                        Quoted(field.substr(kByteOrderMark.size())) +
+                            " is passed over: " + kByteOrderMarkClause);
+        }
       } else if (!tag_like && !origin.comment_tail) {
         findings_.Add(
             offset, Severity::kWarning,

@@ -1,5 +1,7 @@
 #include "diagnostics/field_notes.h"
 
+#include <algorithm>
+
 #include "base/number_forms.h"
 
 namespace moldux {
@@ -39,6 +41,14 @@ std::string_view TextAfterMark(std::string_view field, std::size_t length) {
   tail.remove_suffix(tail.size() - 1 - tail.find_last_not_of(kBlanks));
   if (tail.front() == ';' || tail.front() == ':') return {};
   return tail;
+}
+
+AfterByteOrderMark WhatFollowsByteOrderMark(std::string_view field) {
+  const std::string_view rest = field.substr(std::min(field.size(), kByteOrderMark.size()));
+  const std::size_t first = rest.find_first_not_of(kBlanks);
+  if (first == rest.npos) return AfterByteOrderMark::kNothing;
+  return rest[first] == ';' || rest[first] == ':' ? AfterByteOrderMark::kComment
+                                                  : AfterByteOrderMark::kText;
 }
 
 bool HasText(std::string_view text) { return text.find_first_not_of(kBlanks) != text.npos; }

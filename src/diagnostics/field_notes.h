@@ -59,6 +59,12 @@ inline constexpr char kByteOrderMarkClause[] =
     "the file starts with a UTF-8 byte-order mark, which is read as text, so the tag or mark "
     "after it is not one (save the file without it, as plain ASCII or \"UTF-8 without BOM\")";
 
+// How a first field that starts with kByteOrderMark would have been read
+// without it: as a comment or an empty field, which are passed over as the
+// field is, so that the mark changes nothing; or as something else.
+enum class AfterByteOrderMark { kNothing, kComment, kText };
+AfterByteOrderMark WhatFollowsByteOrderMark(std::string_view field);
+
 // Whether `text` holds anything but blanks and TABs.
 bool HasText(std::string_view text);
 

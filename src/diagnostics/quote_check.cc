@@ -120,8 +120,13 @@ class QuoteJudge : public QuoteFieldHandler {
       comment_line_ = true;
       return;
     }
-    // A comment's own text after a comma is passed over as the comment is.
+    // A comment's own text after a comma is passed over as the comment is,
+    // and a byte-order mark alone as an empty field.
     if (tail || !HasText(field)) return;
+    if (StartsWithByteOrderMark(field) &&
+        WhatFollowsByteOrderMark(field) == AfterByteOrderMark::kNothing) {
+      return;
+    }
     if (awaiting_author_) {
       FlushShortAuthor(std::nullopt);
       short_author_ = Pending{reader_.FieldStart(), Quoted(field)};
@@ -301,9 +306,14 @@ class QuoteJudge : public QuoteFieldHandler {
   void BeforeQuotes(std::string_view field) override {
     const bool tail = Observe(field);
     if (tail) return;  // the comment's own text, passed over as the comment is
-    if (reader_.FieldStart() == 0 && field.starts_with(kByteOrderMark)) {
-      Warn(Quoted(field.substr(kByteOrderMark.size())) +
-           " is passed over: " + kByteOrderMarkClause);
+    if (StartsWithByteOrderMark(field)) {
+      // Before a comment or an empty line the mark changes nothing.
+      const AfterByteOrderMark after = WhatFollowsByteOrderMark(field);
+      if (after == AfterByteOrderMark::kComment) comment_line_ = true;
+      if (after == AfterByteOrderMark::kText) {
+        Warn(Quoted(field.substr(kByteOrderMark.size())) +
+             " is passed over: " + kByteOrderMarkClause);
+      }
       return;
     }
     Warn(Quoted(field) +
@@ -346,6 +356,10 @@ class QuoteJudge : public QuoteFieldHandler {
     open_quote_ = reader_.EndedByComma() && shape == FieldShape::kOpenAfterTab;
     observed_tail_ = tail;
     return tail;
+  }
+
+  bool StartsWithByteOrderMark(std::string_view field) const {
+    return reader_.FieldStart() == 0 && field.starts_with(kByteOrderMark);
   }
 
   // How a field split off by a comma or a closing quote came about; empty
