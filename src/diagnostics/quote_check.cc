@@ -51,15 +51,16 @@ std::size_t PlainNumberDigits(std::string_view field) {
   return digits;
 }
 
-// How many characters of a message field its number takes as written: a
-// sign, digits with a decimal point and an exponent, or an &H or &O form,
-// and a type mark.
+// How many characters of a message field its number takes as written: the
+// blanks and line ends before it (a quoted field keeps them), a sign, digits
+// with a decimal point and an exponent, or an &H or &O form, and a type mark.
 std::size_t NumberSpan(std::string_view field) {
   std::size_t at = 0;
   auto skip = [&](std::string_view set) {
     while (at < field.size() && set.find(field[at]) != set.npos) ++at;
   };
-  if (!field.empty() && field.front() == '&') {
+  skip(" \t\r\n");
+  if (at < field.size() && field[at] == '&') {
     ++at;
     if (at < field.size() && std::string_view("hHoO").find(field[at]) != std::string_view::npos) {
       ++at;
