@@ -30,7 +30,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 struct RunCase {
   // Folder under the test data with input/ and expected/: runs/ holds runs
-  // without options, option-runs/ those whose output an option changes.
+  // without options of definitions that use no [way] section, way-runs/
+  // those of definitions that do, option-runs/ those whose output an option
+  // changes.
   const char* name;
   std::vector<std::string> arguments;  // the command line after the program name
   std::vector<std::string> typed;      // the lines typed at the prompt
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"runs/rerun", {"again.def"}, {"old"}, 0},
         // The example episode with a secret level, a map that ends the
         // episode before the last, a CD track and cutscenes.
-        RunCase{"runs/secret",
+        RunCase{"way-runs/secret",
                 {"secret.def"},
                 {"secret"},
                 0,
