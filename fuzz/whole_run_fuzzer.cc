@@ -53,6 +53,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/number_forms.h"
 #include "diagnostics/episode_check.h"
 #include "driver/run_driver.h"
 #include "fuzz_check.h"
@@ -66,20 +67,6 @@ namespace {
 
 constexpr const char* kDefinitionName = "EPISODE.DEF";
 const char* const kSuffixes[] = {"#.BAT", "$.BAT", "!.BAT", "!.RSF", "!.INI", "#.TXT", "Z.BAT"};
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
 
 // A file whose bytes are a given text, or that many zero bytes.
 class StandInFile : public InputFile {
@@ -114,7 +101,7 @@ class FuzzFolder : public FileSystem {
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
     if (files_.Has(name)) return files_.OpenForReading(name);
-    const std::string upper = Upper(name);
+    const std::string upper = ToUpperAscii(name);
     const std::size_t dot = upper.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : upper.substr(dot);
     const bool present = upper.find_first_of("/\\:") == std::string::npos && upper[0] != 'N';
@@ -450,8 +437,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_REQUIRE(kept_console.Written() == console.Written(), "--keep-case: another console");
   FUZZ_REQUIRE(kept_folder.files_.Names() == folder.files_.Names(), "--keep-case: other files");
   for (const std::string& name : folder.files_.Names()) {
-    FUZZ_REQUIRE(Lower(kept_folder.files_.Read(name)) == Lower(folder.files_.Read(name)),
-                 "--keep-case: " + name + " differs in more than letter case");
+    FUZZ_REQUIRE(
+        ToLowerAscii(kept_folder.files_.Read(name)) == ToLowerAscii(folder.files_.Read(name)),
+        "--keep-case: " + name + " differs in more than letter case");
   }
 
   FUZZ_REQUIRE(status == 0 || status == 1, "exit status " + std::to_string(status));
@@ -470,7 +458,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(of && NamesAFileHere(*of), "created " + Shown(name));
     FUZZ_REQUIRE(!project || *of == *project,
                  "created " + Shown(name) + " beside " + Shown(*project));
-    FUZZ_REQUIRE(Upper(*of) == *of, "created " + Shown(name));
+    FUZZ_REQUIRE(ToUpperAscii(*of) == *of, "created " + Shown(name));
     project = of;
   }
   for (const std::string& name : folder.deleted_) {

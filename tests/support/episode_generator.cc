@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/number_forms.h"
 #include "diagnostics/episode_check.h"
 #include "support/memory_file_system.h"
 #include "support/run_once.h"
@@ -51,20 +52,6 @@ const T& Pick(Choices& choices, const T (&pool)[N], bool careful, std::size_t wr
 }
 
 bool Holds(std::string_view text, char c) { return text.find(c) != text.npos; }
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
 
 std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
@@ -327,9 +314,10 @@ GeneratedEpisode GenerateEpisode(Choices& choices) {
   episode.files["EP.DEF"] = out.text();
 
   for (const MapIntent& map : episode.maps) {
-    episode.files[Upper(map.name) + ".MAP"] = kMapFile;
-    if (map.has_quote_file && !episode.files.count(Upper(map.name) + ".QUO")) {
-      episode.files[Upper(map.name) + ".QUO"] = WriteQuoteFile(choices, map, episode, careful);
+    episode.files[ToUpperAscii(map.name) + ".MAP"] = kMapFile;
+    if (map.has_quote_file && !episode.files.count(ToUpperAscii(map.name) + ".QUO")) {
+      episode.files[ToUpperAscii(map.name) + ".QUO"] =
+          WriteQuoteFile(choices, map, episode, careful);
     }
   }
   // The files a faulty form names instead, so that the run goes on.
@@ -357,12 +345,13 @@ std::string JudgeGeneratedEpisode(const GeneratedEpisode& episode, bool* silent)
   if (outcome.status != 0) return "no finding, yet the run failed: " + ErrorMessage(outcome);
   const std::string ini = files.Read("ABC!.INI");
   const std::string head = ini.substr(0, ini.find("\r\n;-"));
-  if (episode.title && head.find("\r\nTitle = " + Lower(*episode.title) + "\r\n") == head.npos) {
+  if (episode.title &&
+      head.find("\r\nTitle = " + ToLowerAscii(*episode.title) + "\r\n") == head.npos) {
     return "no finding, yet the INI lacks the title " + *episode.title;
   }
   for (std::size_t i = 0; i < episode.maps.size(); ++i) {
     const MapIntent& map = episode.maps[i];
-    const std::string name = Upper(map.name);
+    const std::string name = ToUpperAscii(map.name);
     if (head.find("\r\nMap" + std::to_string(i + 1) + " = " + name + "\r\n") == head.npos) {
       return "no finding, yet the INI lacks map " + std::to_string(i + 1) + " " + name;
     }
@@ -370,12 +359,13 @@ std::string JudgeGeneratedEpisode(const GeneratedEpisode& episode, bool* silent)
       return "no finding, yet map " + name + " has no section of its own";
     }
     const std::string section = Section(ini, name);
-    std::vector<std::string> lines = {"Title = " + Lower(map.title)};
-    if (!map.song.empty()) lines.push_back("Song = " + Lower(map.song));
-    if (map.has_quote_file && map.author) lines.push_back("Author = " + Lower(*map.author));
+    std::vector<std::string> lines = {"Title = " + ToLowerAscii(map.title)};
+    if (!map.song.empty()) lines.push_back("Song = " + ToLowerAscii(map.song));
+    if (map.has_quote_file && map.author) lines.push_back("Author = " + ToLowerAscii(*map.author));
     if (map.has_quote_file) {
       for (const MessageIntent& message : map.messages) {
-        lines.push_back("Message" + std::to_string(message.number) + " = " + Lower(message.text));
+        lines.push_back("Message" + std::to_string(message.number) + " = " +
+                        ToLowerAscii(message.text));
       }
     }
     for (const std::string& line : lines) {

@@ -3,14 +3,11 @@
 #include <cctype>
 #include <set>
 
+#include "base/number_forms.h"
+
 namespace moldux::testing {
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -43,21 +40,22 @@ GameIni::GameIni(const std::string& bytes) {
     start = end + 1;
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
-      section = Lower(line.substr(1, line.size() - 2));
+      section = ToLowerAscii(line.substr(1, line.size() - 2));
       sections_[section];
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    sections_[section][Lower(Trimmed(line.substr(0, equals)))] = Trimmed(line.substr(equals + 1));
+    sections_[section][ToLowerAscii(Trimmed(line.substr(0, equals)))] =
+        Trimmed(line.substr(equals + 1));
   }
 }
 
 std::optional<std::string> GameIni::Value(const std::string& section,
                                           const std::string& key) const {
-  const auto keys = sections_.find(Lower(section));
+  const auto keys = sections_.find(ToLowerAscii(section));
   if (keys == sections_.end()) return std::nullopt;
-  const auto value = keys->second.find(Lower(key));
+  const auto value = keys->second.find(ToLowerAscii(key));
   if (value == keys->second.end()) return std::nullopt;
   return value->second;
 }
