@@ -155,9 +155,8 @@ class AssetJudge {
         entry = "WAY";
         break;
     }
-    std::string message = asset.name + " not found in the folder (entry " +
-                          std::to_string(asset.entry_index + 1) + " under the " + entry +
-                          " section)";
+    std::string message =
+        asset.name + " not found in the folder" + EntryNote(asset.entry_index, entry);
     if (const NameNote* note = NoteOf(asset)) message += "; " + note->text;
     if (checked_.read_from_elsewhere) {
       message +=
@@ -183,8 +182,7 @@ class AssetJudge {
         : asset.kind == AssetFile::Kind::kArt ? checked_.art_offsets
                                               : checked_.sound_offsets;
     definition_findings_.Add(offsets[asset.entry_index], Severity::kWarning,
-                             note->text + " (entry " + std::to_string(asset.entry_index + 1) +
-                                 " under the " + section + " section)");
+                             note->text + EntryNote(asset.entry_index, section));
   }
 
  private:

@@ -25,14 +25,9 @@ namespace {
 using Cause = DefinitionFailure::Cause;
 using Section = DefinitionSection;
 
-std::string Number(std::size_t value) { return std::to_string(value); }
-
-std::string EntryNote(std::size_t index, const char* section) {
-  return " (entry " + Number(index + 1) + " under the " + section + " section)";
-}
-
 std::string LengthText(const std::string& what, std::string_view text, std::size_t limit) {
-  return what + " is " + Number(text.size()) + " characters long; at most " + Number(limit);
+  return what + " is " + std::to_string(text.size()) + " characters long; at most " +
+         std::to_string(limit);
 }
 
 // Why the run refuses a name or number text, in words: the byte its rule
@@ -77,7 +72,7 @@ std::string MapNameAdvice(std::string_view name) {
 // stands between the number and the name, and the next is the name's first.
 std::string SeparatorAdvice(std::string_view name, const char* number, std::size_t length) {
   if (name.empty() || name.front() != ' ') return "";
-  return std::string("; the ") + number + " takes " + Number(length) +
+  return std::string("; the ") + number + " takes " + std::to_string(length) +
          " characters and one separator follows, so the name starts at the character after it";
 }
 
@@ -92,7 +87,7 @@ std::string ListFullMessage(Cause cause, const DefinitionFieldJudge& judge) {
                                                    : "[snd]";
   const std::size_t limit = cause == Cause::kTooManyWay ? kMaxWayEntries : kMaxEntriesPerList;
   std::string message = std::string("too many ") + list + " entries: the " + tag +
-                        " list already holds " + Number(limit) +
+                        " list already holds " + std::to_string(limit) +
                         ", the most it can, and no entry of any section "
                         "may follow then";
   const std::size_t number = judge.LastEntryNumber();

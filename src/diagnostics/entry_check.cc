@@ -25,12 +25,6 @@ namespace {
 constexpr std::size_t kMapsBloodGdxReads = 15;
 constexpr std::size_t kMapsOriginalGameReads = 16;
 
-std::string Number(std::size_t value) { return std::to_string(value); }
-
-std::string EntryNote(std::size_t index, const char* section) {
-  return " (entry " + Number(index + 1) + " under the " + section + " section)";
-}
-
 bool IsAsciiLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -75,15 +69,16 @@ void WarnRepeatedMap(const EpisodeDefinition& definition, std::size_t i, bool ti
   for (std::size_t k = i + 1; k < maps.size(); ++k) {
     if (maps[k].map_file_name == name) last = k;
   }
-  std::string clause = "map " + Number(i + 1) + " names " + name + ", as map " + Number(first + 1) +
-                       " on line " + kOtherLine + " does: the INI gets [" + name +
+  std::string clause = "map " + std::to_string(i + 1) + " names " + name + ", as map " +
+                       std::to_string(first + 1) + " on line " + kOtherLine +
+                       " does: the INI gets [" + name +
                        "] more than once, and NBlood reads only the last of them";
   if (titles_decoded) {
-    clause += ", so map " + Number(first + 1) + " shows the title " + Quoted(maps[last].title) +
-              " of map " + Number(last + 1);
+    clause += ", so map " + std::to_string(first + 1) + " shows the title " +
+              Quoted(maps[last].title) + " of map " + std::to_string(last + 1);
     if (exits_decoded) {
       const WrittenExits exits = ExitsOf(definition, last);
-      clause += exits.normal ? " and its exit leads to map " + Number(*exits.normal + 1)
+      clause += exits.normal ? " and its exit leads to map " + std::to_string(*exits.normal + 1)
                              : " and has no exit: the episode ends after it";
     }
   }
@@ -129,7 +124,7 @@ void WarnMapEntry(const MapEntry& map, std::size_t i, MapLines& lines) {
 void WarnMapCount(const CheckedDefinition& checked, MapLines& lines) {
   const std::size_t count = checked.definition.maps.size();
   for (std::size_t i = kMapsBloodGdxReads; i < count; ++i) {
-    const std::string map = "map " + Number(i + 1) + " of " + Number(count);
+    const std::string map = "map " + std::to_string(i + 1) + " of " + std::to_string(count);
     lines.Add(i, i < kMapsOriginalGameReads
                      ? map +
                            ": BloodGDX reads 15 maps per episode and drops it (the original game "
@@ -163,8 +158,8 @@ void WarnSharedTiles(const CheckedDefinition& checked, FileFindings& findings) {
     for (std::size_t j = 0; j < i; ++j) {
       if (ToUpperAscii(art[j].tiles_file_name) != tiles) continue;
       findings.Add(checked.art_offsets[i], Severity::kWarning,
-                   "art entry " + Number(i + 1) + " replaces " + tiles + ".ART, as entry " +
-                       Number(j + 1) + " on line " + kOtherLine +
+                   "art entry " + std::to_string(i + 1) + " replaces " + tiles + ".ART, as entry " +
+                       std::to_string(j + 1) + " on line " + kOtherLine +
                        " does: only the first art file reaches the game (DOS will not rename a "
                        "file onto a name that is taken)",
                    checked.art_offsets[j]);
@@ -209,7 +204,7 @@ void WarnSounds(const CheckedDefinition& checked, FileFindings& findings) {
     for (std::size_t j = 0; j < i; ++j) {
       if (ReadNumber(sounds[j].number_text) != number) continue;
       causes.push_back("sound number " + ShownNumber(number) + " is given before, by entry " +
-                       Number(j + 1) + " on line " + kOtherLine +
+                       std::to_string(j + 1) + " on line " + kOtherLine +
                        ": the game can play only one sound under one number");
       others.push_back(checked.sound_offsets[j]);
       break;
@@ -217,7 +212,7 @@ void WarnSounds(const CheckedDefinition& checked, FileFindings& findings) {
     for (std::size_t j = 0; j < i; ++j) {
       if (sounds[j].sound_name != sound.sound_name) continue;
       causes.push_back("sound file " + sound.sound_name + ".RAW is named before, by entry " +
-                       Number(j + 1) + " on line " + kOtherLine +
+                       std::to_string(j + 1) + " on line " + kOtherLine +
                        ": the sound archive takes a file once, so one of the two numbers may be "
                        "left without its sound");
       others.push_back(checked.sound_offsets[j]);

@@ -51,4 +51,9 @@ std::string Quoted(std::string_view text) {
   return "\"" + ControlBytesAsQuestionMarks(text) + (cut ? "...\"" : "\"");
 }
 
+std::string EntryNote(std::size_t index, std::string_view section) {
+  return " (entry " + std::to_string(index + 1) + " under the " + std::string(section) +
+         " section)";
+}
+
 }  // namespace moldux

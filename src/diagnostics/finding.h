@@ -44,6 +44,10 @@ inline constexpr std::size_t kQuotedLength = 40;
 // bytes shown as "?", and cut to its first 40 characters with "..." after.
 std::string Quoted(std::string_view text);
 
+// " (entry N under the SECTION section)": how a finding names entry `index`
+// (from 0) of a definition's list, e.g. "MAP".
+std::string EntryNote(std::size_t index, std::string_view section);
+
 }  // namespace moldux
 
 #endif  // MOLDUX_DIAGNOSTICS_FINDING_H_

@@ -24,12 +24,6 @@ constexpr std::size_t kMapsBloodGdxHolds = 15;
 constexpr std::size_t kMapsMostPortsHold = 16;
 constexpr std::size_t kMapsNBloodHolds = 64;
 
-std::string Number(std::size_t value) { return std::to_string(value); }
-
-std::string EntryNote(std::size_t index) {
-  return " (entry " + Number(index + 1) + " under the WAY section)";
-}
-
 // What an entry of each kind is, as the findings explain it.
 std::string FormOf(Kind kind) {
   switch (kind) {
@@ -89,8 +83,9 @@ std::string NameReason(const std::string& what, const std::string& name) {
     return what + " " + Quoted(name) + " holds \".\": write the name without its extension";
   }
   if (name.size() > kMaxFileNameLength) {
-    return what + " " + Quoted(name) + " is " + Number(name.size()) + " characters long; at most " +
-           Number(kMaxFileNameLength) + ", without its extension";
+    return what + " " + Quoted(name) + " is " + std::to_string(name.size()) +
+           " characters long; at most " + std::to_string(kMaxFileNameLength) +
+           ", without its extension";
   }
   const std::size_t at = FirstUnfitNameByte(name);
   if (at >= name.size()) return what + " " + Quoted(name) + " cannot be used";
@@ -115,7 +110,7 @@ std::optional<std::string> PortsDropping(std::size_t number) {
 }
 
 std::string MapNamed(const EpisodeDefinition& definition, std::size_t index) {
-  return "map " + Number(index + 1) + " (" + definition.maps[index].map_file_name + ")";
+  return "map " + std::to_string(index + 1) + " (" + definition.maps[index].map_file_name + ")";
 }
 
 // The warning about way entry `i` of a decoded definition, if any.
@@ -172,7 +167,7 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
   switch (failure.reason()) {
     case Reason::kWordMissing:
     case Reason::kTooManyWords:
-      message = "way entry " + Quoted(entry.entry_text) + " has " + Number(word_count) +
+      message = "way entry " + Quoted(entry.entry_text) + " has " + std::to_string(word_count) +
                 (word_count == 1 ? " word" : " words") + "; " +
                 (word_count < 2 ? std::string(kKinds) : FormOf(entry.kind));
       break;
@@ -205,14 +200,14 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
       break;
     }
     case Reason::kTrackOutOfRange:
-      message = "track " + Quoted(word) + " is not a whole number from " + Number(kLowestTrack) +
-                " to " + Number(kHighestTrack);
+      message = "track " + Quoted(word) + " is not a whole number from " +
+                std::to_string(kLowestTrack) + " to " + std::to_string(kHighestTrack);
       break;
     case Reason::kGivenTwice: {
       message = WhatIsGiven(entry, definition) + " is given before, by entry ";
       for (std::size_t j = 0; j < i; ++j) {
         if (!SameSetting(definition.way[j], entry)) continue;
-        message += Number(j + 1) + " on line " + kOtherLine;
+        message += std::to_string(j + 1) + " on line " + kOtherLine;
         others.push_back(checked.way_offsets[j]);
         break;
       }
@@ -227,7 +222,7 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
                 "resource number: give the file a name that starts with a letter";
       break;
   }
-  message += EntryNote(i);
+  message += EntryNote(i, "WAY");
   if (!origin_note.empty()) message += "; " + origin_note;
   findings.Add(offset, Severity::kError, message, std::move(others));
 }
@@ -278,13 +273,15 @@ void WarnRoute(const CheckedDefinition& checked, FileFindings& findings) {
     }
     if (!finishes[i]) causes.push_back("no path of exits leads from it to the end of the episode");
     if (causes.empty()) continue;
-    std::string message = "map " + Number(i + 1) + " (" + definition.maps[i].map_file_name + "): ";
+    std::string message =
+        "map " + std::to_string(i + 1) + " (" + definition.maps[i].map_file_name + "): ";
     for (std::size_t c = 0; c < causes.size(); ++c) message += (c == 0 ? "" : "; and ") + causes[c];
     findings.Add(checked.map_offsets[i], Severity::kWarning, message);
   }
   for (std::size_t i = 0; i < definition.way.size(); ++i) {
     const std::optional<std::string> warning = EntryWarning(definition, i);
-    if (warning) findings.Add(checked.way_offsets[i], Severity::kWarning, *warning + EntryNote(i));
+    if (warning)
+      findings.Add(checked.way_offsets[i], Severity::kWarning, *warning + EntryNote(i, "WAY"));
   }
 }
 
