@@ -293,11 +293,7 @@ TEST(FileSafetyTest, ConcurrentRunsNeverMixAFile) {
 // moments): every generated file is the earlier one or the new one, never
 // empty or cut; a run ended by SIGTERM leaves no temporary file.
 TEST(FileSafetyTest, StoppedRunLeavesEachFileOldOrNew) {
-  // A quote file long enough for the INI to take several chunks.
-  std::string quotes = "[quo]\r\n";
-  for (int i = 0; i < 60000; ++i)
-    quotes += "01 a message of some length, number " + std::to_string(i) + "\r\n";
-  quotes += "[end]\r\n";
+  const std::string quotes = testing::LongQuoteFile(60000);
   TempFolder model;
   WriteEpisode(model);
   model.Write("E1M2.QUO", quotes);

@@ -322,10 +322,7 @@ TEST(HostileConditionsTest, ReportThatIsLostIsAFailureAndAGoneReaderIsNot) {
 // the run's temporary files on its way. The signal comes while the INI of a
 // long quote file is being written, so temporary files are there.
 TEST(HostileConditionsTest, EveryEndingSignalRemovesTheTemporaryFiles) {
-  std::string quotes = "[quo]\r\n";
-  for (int i = 0; i < 400000; ++i)
-    quotes += "01 a message of some length, number " + std::to_string(i) + "\r\n";
-  quotes += "[end]\r\n";
+  const std::string quotes = testing::LongQuoteFile(400000);
   TempFolder streams;
   for (int signal_number :
        {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGINT, SIGTERM, SIGHUP}) {

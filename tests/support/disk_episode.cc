@@ -36,6 +36,13 @@ void WriteEpisode(const TempFolder& folder, const std::string& definition,
   folder.Write("BOOM.RAW", std::string(3000, '\x80'));
 }
 
+std::string LongQuoteFile(int messages) {
+  std::string quotes = "[quo]\r\n";
+  for (int i = 0; i < messages; ++i)
+    quotes += "01 a message of some length, number " + std::to_string(i) + "\r\n";
+  return quotes + "[end]\r\n";
+}
+
 RunOutcome RunIn(const TempFolder& folder, const std::string& definition) {
   std::unique_ptr<FileSystem> files = MakeFolderFileSystem(folder.PathText());
   const int before = OpenDescriptors();

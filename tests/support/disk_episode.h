@@ -23,6 +23,11 @@ inline const std::vector<std::string> kGeneratedNames = {
 void WriteEpisode(const TempFolder& folder, const std::string& definition = "EP.DEF",
                   const std::string& title = "on the disk");
 
+// A quote file of `messages` messages of some length (all number 01), long
+// enough for the INI to take many chunks, so that a run stays a while in
+// its writes with temporary files there.
+std::string LongQuoteFile(int messages);
+
 // Runs MOLDUX once in `folder` on `definition` as RunOnce does, typing "abc".
 // A run that leaves a file open fails the test (checked on Linux).
 RunOutcome RunIn(const TempFolder& folder, const std::string& definition = "ep.def");
