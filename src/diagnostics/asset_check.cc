@@ -11,7 +11,6 @@
 
 #include "base/number_forms.h"
 #include "definition/asset_checks.h"
-#include "diagnostics/route_check.h"
 
 namespace moldux {
 
@@ -78,6 +77,23 @@ std::optional<std::string> JudgeMap(std::string_view head) {
   version += minor < 10 ? ".0" : ".";
   version += std::to_string(minor);
   return "is map version " + version + ", and Blood loads versions 6 and 7 (retail maps are 7.00)";
+}
+
+bool IsWave(std::string_view head) {
+  return head.size() == kWaveHeadSize && head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "WAVE";
+}
+
+// A cutscene's video must start as a Smacker file (SMK2 or SMK4), its sound
+// as a WAV file.
+std::optional<std::string> JudgeCutscene(std::string_view name, std::string_view head) {
+  if (name.ends_with(".SMK")) {
+    if (head.starts_with("SMK2") || head.starts_with("SMK4")) return std::nullopt;
+    return std::string(
+        "does not start as a Smacker video (\"SMK2\" or \"SMK4\"), so the game cannot show it");
+  }
+  if (IsWave(head)) return std::nullopt;
+  return std::string(
+      "does not start as a WAV file (\"RIFF\", then \"WAVE\"), so the game cannot play it");
 }
 
 bool IsUnnamed(const AssetFile& asset) { return asset.name.front() == '.'; }
@@ -202,7 +218,7 @@ class AssetJudge {
       case AssetFile::Kind::kSound:
         return JudgeSound(file);
       case AssetFile::Kind::kCutscene:
-        return JudgeCutscene(asset, file);
+        return JudgeCutscene(asset.name, ReadHead(file, kWaveHeadSize));
     }
     return std::nullopt;
   }
@@ -245,9 +261,7 @@ class AssetJudge {
     const char* const kFormat = "the game plays raw 8-bit unsigned mono samples at 22050 Hz";
     if (file.Length() == 0)
       return "is empty, so the sound is silent (" + std::string(kFormat) + ")";
-    const std::string head = ReadHead(file, kWaveHeadSize);
-    if (head.size() == kWaveHeadSize && head.substr(0, 4) == "RIFF" &&
-        head.substr(8, 4) == "WAVE") {
+    if (IsWave(ReadHead(file, kWaveHeadSize))) {
       return "is a WAV file, but " + std::string(kFormat) +
              ", so its header and samples come out as noise";
     }

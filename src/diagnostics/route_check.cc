@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -283,28 +285,6 @@ void WarnRoute(const CheckedDefinition& checked, FileFindings& findings) {
     if (warning)
       findings.Add(checked.way_offsets[i], Severity::kWarning, *warning + EntryNote(i, "WAY"));
   }
-}
-
-std::optional<std::string> JudgeCutscene(const AssetFile& asset, InputFile& file) {
-  std::string head(12, '\0');
-  std::size_t got = 0;
-  while (got < head.size()) {
-    const std::size_t now = file.Read(head.data() + got, head.size() - got);
-    if (now == 0) break;
-    got += now;
-  }
-  head.resize(got);
-  const std::string_view name = asset.name;
-  if (name.size() >= 4 && name.substr(name.size() - 4) == ".SMK") {
-    if (head.starts_with("SMK2") || head.starts_with("SMK4")) return std::nullopt;
-    return std::string(
-        "does not start as a Smacker video (\"SMK2\" or \"SMK4\"), so the game cannot show it");
-  }
-  if (head.size() == 12 && head.starts_with("RIFF") && head.substr(8, 4) == "WAVE") {
-    return std::nullopt;
-  }
-  return std::string(
-      "does not start as a WAV file (\"RIFF\", then \"WAVE\"), so the game cannot play it");
 }
 
 }  // namespace moldux

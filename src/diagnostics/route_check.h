@@ -1,18 +1,15 @@
 // The check of the [way] section: the finding for a way entry the run
 // refuses, the warnings about the route the exits make (maps the player
 // cannot reach or cannot leave for the end, exits the ports will not follow)
-// and about the episode's settings, and the judging of the cutscene files.
+// and about the episode's settings.
 #ifndef MOLDUX_DIAGNOSTICS_ROUTE_CHECK_H_
 #define MOLDUX_DIAGNOSTICS_ROUTE_CHECK_H_
 
-#include <optional>
 #include <string>
 
-#include "definition/asset_checks.h"
 #include "definition/way_decoder.h"
 #include "diagnostics/definition_check.h"
 #include "diagnostics/file_findings.h"
-#include "platform/file_system.h"
 
 namespace moldux {
 
@@ -30,11 +27,6 @@ void ReportWayFailure(const WayFailure& failure, const CheckedDefinition& checke
 // Nothing for a definition without way entries, whose maps lead one to the
 // next.
 void WarnRoute(const CheckedDefinition& checked, FileFindings& findings);
-
-// Why the contents of a cutscene file will not play, or nothing: a video
-// must start as a Smacker file (SMK2 or SMK4), a sound as a WAV file (RIFF,
-// then WAVE). Reads the start of `file`; FileError passes through.
-std::optional<std::string> JudgeCutscene(const AssetFile& asset, InputFile& file);
 
 }  // namespace moldux
 
