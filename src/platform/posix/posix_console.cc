@@ -20,10 +20,6 @@ namespace moldux {
 
 namespace {
 
-// Whether standard input was closed when the process started (it is open on
-// the null device since then, see PreparePlatform).
-bool input_closed_at_start = false;
-
 OutputResult WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = write(descriptor, bytes.data(), bytes.size());
@@ -58,7 +54,6 @@ bool TerminalHungUp() {
 // for the signal to arrive, and with SIGHUP ignored the read fails. Never an
 // empty answer, which would end the run as if all were well.
 std::size_t ReadInput(char* buffer, std::size_t size, bool from_terminal) {
-  if (input_closed_at_start) throw InputError(std::strerror(EBADF));
   for (;;) {
     const ssize_t got = read(0, buffer, size);
     if (got > 0) return static_cast<std::size_t>(got);
@@ -102,7 +97,8 @@ std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
 // A standard stream that was closed when the process started is opened on
 // the null device, first of all: the next file opened would otherwise take
 // its descriptor, and the screen would go into a generated file. Output to
-// it is dropped there; reading it fails as reading a closed descriptor does.
+// it is dropped there; open for writing alone, it fails a read as a closed
+// descriptor does (EBADF).
 //
 // A closed output pipe and a file-size limit would otherwise end the process
 // at once (SIGPIPE, SIGXFSZ), in the middle of a file and with its temporary
@@ -113,9 +109,8 @@ std::unique_ptr<ConsoleDevice> MakeSystemConsole() {
 void PreparePlatform() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-    if (descriptor == 0) input_closed_at_start = true;
     // The lowest free descriptor, which is this one: those below are open.
-    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    const int opened = open("/dev/null", O_WRONLY);
     if (opened > descriptor) {
       dup2(opened, descriptor);
       close(opened);
