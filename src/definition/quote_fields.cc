@@ -12,10 +12,6 @@ namespace {
 
 enum class AuthorState { kNone, kAwaiting, kWritten };
 
-bool StartsWith(std::string_view field, std::string_view mark) {
-  return field.substr(0, mark.size()) == mark;
-}
-
 }  // namespace
 
 // Marks and numbers are read from the lower-case copy of the field; what the
@@ -43,12 +39,12 @@ void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler, TextCase t
       continue;
     }
     const std::string_view shown = as_written ? raw : std::string_view(field);
-    if (StartsWith(field, "[end]")) {
+    if (field.starts_with("[end]")) {
       handler.MarkRead(Mark::kEnd, shown);
       return;
     }
-    const bool quote_tag = StartsWith(field, "[quo]");
-    const bool author_tag = StartsWith(field, "[aut]");
+    const bool quote_tag = field.starts_with("[quo]");
+    const bool author_tag = field.starts_with("[aut]");
     if (quote_tag) {
       quoting = true;
       author = AuthorState::kNone;
