@@ -61,9 +61,10 @@ std::vector<PortsArchiveMember> PortsArchiveMembers(const EpisodeDefinition& def
   std::set<std::string> moved_art;
   for (const ArtEntry& art : definition.art) {
     const std::string file = art.art_file_name + ".ART";
+    const std::string moved = ToUpperAscii(file);
     const std::string tiles = ToUpperAscii(art.tiles_file_name) + ".ART";
-    if (moved_art.contains(ToUpperAscii(file)) || seen.contains(tiles)) continue;
-    moved_art.insert(ToUpperAscii(file));
+    if (moved_art.contains(moved) || seen.contains(tiles)) continue;
+    moved_art.insert(moved);
     add(tiles, file, Source::kFile);
   }
   for (const SoundEntry& sound : definition.sounds) {

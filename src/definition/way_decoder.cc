@@ -98,8 +98,9 @@ class EntryDecoder {
 
   ExitTarget Target() {
     if (words_[2] != kEndWord) return {false, FindMap(2)};
+    const std::string end_map = ToUpperAscii(kEndWord);
     for (const MapEntry& map : definition_.maps) {
-      if (map.map_file_name == ToUpperAscii(kEndWord)) {
+      if (map.map_file_name == end_map) {
         Fail(" END is also a map (entry", Reason::kEndIsAMap, 2);
       }
     }
