@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/dos_names.h"
+
 namespace moldux {
 
 std::string OnOneLine(std::string_view text) {
@@ -15,8 +17,7 @@ std::string OnOneLine(std::string_view text) {
 std::string ControlBytesAsQuestionMarks(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
+    if (IsControlByte(static_cast<unsigned char>(c))) c = '?';
   }
   return shown;
 }
