@@ -151,28 +151,9 @@ class AssetJudge {
   // further ones are reported after the definition's findings, so that the
   // first error shown is the run's.
   void ReportMissing(const AssetFile& asset) {
-    std::uint64_t offset = 0;
-    std::string entry;
-    switch (asset.kind) {
-      case AssetFile::Kind::kMap:
-        offset = checked_.map_offsets[asset.entry_index];
-        entry = "MAP";
-        break;
-      case AssetFile::Kind::kArt:
-        offset = checked_.art_offsets[asset.entry_index];
-        entry = "ART";
-        break;
-      case AssetFile::Kind::kSound:
-        offset = checked_.sound_offsets[asset.entry_index];
-        entry = "SND";
-        break;
-      case AssetFile::Kind::kCutscene:
-        offset = checked_.way_offsets[asset.entry_index];
-        entry = "WAY";
-        break;
-    }
+    const EntryPlace place = PlaceOf(asset);
     std::string message =
-        asset.name + " not found in the folder" + EntryNote(asset.entry_index, entry);
+        asset.name + " not found in the folder" + EntryNote(asset.entry_index, place.section);
     if (const NameNote* note = NoteOf(asset)) message += "; " + note->text;
     if (checked_.read_from_elsewhere) {
       message +=
@@ -180,28 +161,40 @@ class AssetJudge {
           "the definition";
     }
     (any_missing_ ? later_missing_ : definition_findings_)
-        .Add(offset, Severity::kError, std::move(message));
+        .Add(place.offset, Severity::kError, std::move(message));
     any_missing_ = true;
   }
 
- public:
   // The note about an entry's name, when the file is there or is not
   // looked for: a warning at the entry.
   void WarnNameNote(const AssetFile& asset) {
     const NameNote* note = NoteOf(asset);
     if (note == nullptr) return;
-    const char* section = asset.kind == AssetFile::Kind::kMap   ? "MAP"
-                          : asset.kind == AssetFile::Kind::kArt ? "ART"
-                                                                : "SND";
-    const std::vector<std::uint64_t>& offsets =
-        asset.kind == AssetFile::Kind::kMap   ? checked_.map_offsets
-        : asset.kind == AssetFile::Kind::kArt ? checked_.art_offsets
-                                              : checked_.sound_offsets;
-    definition_findings_.Add(offsets[asset.entry_index], Severity::kWarning,
-                             note->text + EntryNote(asset.entry_index, section));
+    const EntryPlace place = PlaceOf(asset);
+    definition_findings_.Add(place.offset, Severity::kWarning,
+                             note->text + EntryNote(asset.entry_index, place.section));
   }
 
- private:
+  // Where the entry that names `asset` starts, and its section's name.
+  struct EntryPlace {
+    std::uint64_t offset;
+    const char* section;
+  };
+  EntryPlace PlaceOf(const AssetFile& asset) const {
+    const std::size_t i = asset.entry_index;
+    switch (asset.kind) {
+      case AssetFile::Kind::kMap:
+        return {checked_.map_offsets[i], "MAP"};
+      case AssetFile::Kind::kArt:
+        return {checked_.art_offsets[i], "ART"};
+      case AssetFile::Kind::kSound:
+        return {checked_.sound_offsets[i], "SND"};
+      case AssetFile::Kind::kCutscene:
+        return {checked_.way_offsets[i], "WAY"};
+    }
+    return {0, ""};
+  }
+
   const NameNote* NoteOf(const AssetFile& asset) const {
     for (const NameNote& note : checked_.name_notes) {
       if (note.kind == asset.kind && note.entry_index == asset.entry_index) return &note;
