@@ -23,19 +23,12 @@ std::vector<std::string> EpisodeArchiveMembers(const EpisodeDefinition& definiti
 
 void WriteEpisodeArchive(const EpisodeDefinition& definition, const OutputNames& names,
                          FileSystem& files, Clock& clock) {
-  const DosTimestamp stamp = DosTimestampOf(clock.Now());
-  std::unique_ptr<OutputFile> file = files.CreateForWriting(names.archive_name);
-  try {
-    ZipWriter zip(*file, stamp);
+  WriteZipFile(files, names.archive_name, DosTimestampOf(clock.Now()), [&](ZipWriter& zip) {
     for (const std::string& name : EpisodeArchiveMembers(definition, names)) {
       std::unique_ptr<InputFile> input = files.OpenForReading(name);
       zip.Add(name, *input);
     }
-    zip.Finish();
-  } catch (const ArchiveTooLarge& error) {
-    throw ArchiveTooLarge(error.member(), names.archive_name);
-  }
-  file->Commit();
+  });
 }
 
 }  // namespace moldux

@@ -105,10 +105,7 @@ void WritePortsArchive(const EpisodeDefinition& definition, const OutputNames& n
                        FileSystem& files, Clock& clock) {
   const std::string archive_name = PortsArchiveName(names);
   const std::string sound_script = PortsSoundScript(definition);
-  const DosTimestamp stamp = DosTimestampOf(clock.Now());
-  std::unique_ptr<OutputFile> file = files.CreateForWriting(archive_name);
-  try {
-    ZipWriter zip(*file, stamp);
+  WriteZipFile(files, archive_name, DosTimestampOf(clock.Now()), [&](ZipWriter& zip) {
     for (const PortsArchiveMember& member : PortsArchiveMembers(definition, names)) {
       if (member.source == Source::kSoundScript) {
         zip.Add(member.name, sound_script);
@@ -127,11 +124,7 @@ void WritePortsArchive(const EpisodeDefinition& definition, const OutputNames& n
       }
       zip.Add(member.name, *input);
     }
-    zip.Finish();
-  } catch (const ArchiveTooLarge& error) {
-    throw ArchiveTooLarge(error.member(), archive_name);
-  }
-  file->Commit();
+  });
 }
 
 }  // namespace moldux

@@ -237,4 +237,17 @@ void ZipWriter::CheckLimit(std::uint64_t value, const std::string& name) const {
   if (value > limit_) throw ArchiveTooLarge(name);
 }
 
+void WriteZipFile(FileSystem& files, const std::string& archive_name, DosTimestamp stamp,
+                  const std::function<void(ZipWriter&)>& add_members) {
+  std::unique_ptr<OutputFile> file = files.CreateForWriting(archive_name);
+  try {
+    ZipWriter zip(*file, stamp);
+    add_members(zip);
+    zip.Finish();
+  } catch (const ArchiveTooLarge& error) {
+    throw ArchiveTooLarge(error.member(), archive_name);
+  }
+  file->Commit();
+}
+
 }  // namespace moldux

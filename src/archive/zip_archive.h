@@ -8,6 +8,7 @@
 #define MOLDUX_ARCHIVE_ZIP_ARCHIVE_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,14 @@ class ZipWriter {
   std::uint64_t flushed_ = 0;  // bytes handed to the file
   std::vector<Member> members_;
 };
+
+// Writes the archive file `archive_name`: a ZipWriter stamping every member
+// with `stamp` is handed to `add_members`, then finished, and the file takes
+// its name only when complete (an earlier one is kept on any failure).
+// Throws what `add_members` and the writer throw, ArchiveTooLarge naming
+// `archive_name` as its archive.
+void WriteZipFile(FileSystem& files, const std::string& archive_name, DosTimestamp stamp,
+                  const std::function<void(ZipWriter&)>& add_members);
 
 }  // namespace moldux
 
