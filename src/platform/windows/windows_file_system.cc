@@ -151,8 +151,7 @@ class WindowsFileSystem : public FileSystem {
   explicit WindowsFileSystem(std::string root) : root_(std::move(root)) {}
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& name) override {
-    HANDLE handle = Open(name, FileError::Operation::kOpen, GENERIC_READ, OPEN_EXISTING);
-    return std::make_unique<WindowsInputFile>(handle, name);
+    return std::make_unique<WindowsInputFile>(OpenExisting(name), name);
   }
 
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& name) override {
@@ -181,24 +180,25 @@ class WindowsFileSystem : public FileSystem {
   }
 
  private:
-  // Opens `name`. A folder is refused; so, for reading, is anything that is
-  // not a file on disk (a device, a pipe), as it would have no length.
-  HANDLE Open(const std::string& name, FileError::Operation operation, DWORD access,
-              DWORD disposition) const {
-    if (!AcceptableName(name)) throw FileError(operation, name, SystemReason(ERROR_INVALID_NAME));
-    HANDLE handle = CreateFileW(Resolve(name).c_str(), access,
+  // Opens the existing file `name` for reading. A folder is refused, and so
+  // is anything that is not a file on disk (a device, a pipe), as it would
+  // have no length.
+  HANDLE OpenExisting(const std::string& name) const {
+    constexpr FileError::Operation kOpen = FileError::Operation::kOpen;
+    if (!AcceptableName(name)) throw FileError(kOpen, name, SystemReason(ERROR_INVALID_NAME));
+    HANDLE handle = CreateFileW(Resolve(name).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      throw FileError(operation, name, SystemReason(GetLastError()));
+      throw FileError(kOpen, name, SystemReason(GetLastError()));
     }
     bool on_disk = GetFileType(handle) == FILE_TYPE_DISK;
     BY_HANDLE_FILE_INFORMATION information;
     bool folder = on_disk && GetFileInformationByHandle(handle, &information) &&
                   (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (folder || (!on_disk && operation == FileError::Operation::kOpen)) {
+    if (folder || !on_disk) {
       CloseHandle(handle);
-      throw FileError(operation, name, "not a file");
+      throw FileError(kOpen, name, "not a file");
     }
     return handle;
   }
