@@ -24,6 +24,8 @@ namespace {
 
 using Cause = DefinitionFailure::Cause;
 using Section = DefinitionSection;
+// An entry of a list, by index; the title is entry 0 of [epi].
+using EntryAt = std::pair<Section, std::size_t>;
 
 std::string LengthText(const std::string& what, std::string_view text, std::size_t limit) {
   return what + " is " + std::to_string(text.size()) + " characters long; at most " +
@@ -108,87 +110,77 @@ std::string ListFullMessage(Cause cause, const DefinitionFieldJudge& judge) {
   return message;
 }
 
-// The field of the entry the failure names, for its origin note.
-const FieldOrigin* FailedField(const DefinitionFailure& failure, const DefinitionFieldJudge& judge,
-                               Section& section) {
+// The list and index of the entry the failure names, if the reading has
+// its field.
+std::optional<EntryAt> FailedEntry(const DefinitionFailure& failure,
+                                   const DefinitionFieldJudge& judge) {
   const std::size_t i = failure.entry_index();
-  auto in = [&](const std::vector<FieldOrigin>& list, Section of) -> const FieldOrigin* {
-    section = of;
-    return i < list.size() ? &list[i] : nullptr;
+  auto in = [&](std::size_t count, Section of) -> std::optional<EntryAt> {
+    if (i >= count) return std::nullopt;
+    return EntryAt{of, i};
   };
+  const std::optional<EntryAt> title =
+      judge.title() ? std::optional(EntryAt{Section::kEpi, 0}) : std::nullopt;
   switch (failure.cause()) {
     case Cause::kTooManyArt:
     case Cause::kTooManyMaps:
     case Cause::kTooManySounds:
-    case Cause::kTooManyWay: {
-      section = judge.last_entry_section();
-      const std::size_t last = judge.LastEntryNumber() - 1;
-      switch (section) {
-        case Section::kMap:
-          return &judge.maps()[last];
-        case Section::kArt:
-          return &judge.art()[last];
-        case Section::kSnd:
-          return &judge.sounds()[last];
-        case Section::kWay:
-          return &judge.way()[last];
+    case Cause::kTooManyWay:
+      switch (judge.last_entry_section()) {
         case Section::kEpi:
-          return judge.title() ? &*judge.title() : nullptr;
+          return title;
         case Section::kNone:
-          return nullptr;
+          return std::nullopt;
+        default:
+          return EntryAt{judge.last_entry_section(), judge.LastEntryNumber() - 1};
       }
-      return nullptr;
-    }
     case Cause::kTitleTooLong:
-      section = Section::kEpi;
-      return judge.title() ? &*judge.title() : nullptr;
+      return title;
     case Cause::kMapFileName:
     case Cause::kMapTitleMissing:
     case Cause::kMapTitleTooLong:
     case Cause::kSongTooLong:
-      return in(judge.maps(), Section::kMap);
+      return in(judge.maps().size(), Section::kMap);
     case Cause::kArtEntryTooLong:
     case Cause::kArtFileName:
-      return in(judge.art(), Section::kArt);
+      return in(judge.art().size(), Section::kArt);
     case Cause::kSoundEntryTooLong:
     case Cause::kSoundNumberUnreadable:
     case Cause::kSoundNumberTooLow:
     case Cause::kSoundFileName:
-      return in(judge.sounds(), Section::kSnd);
+      return in(judge.sounds().size(), Section::kSnd);
     case Cause::kWayEntry:
-      return in(judge.way(), Section::kWay);
+      return in(judge.way().size(), Section::kWay);
     case Cause::kNoMaps:
-      return nullptr;
+      return std::nullopt;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-// The list and index of the entry the failure names, if any.
-std::optional<std::pair<Section, std::size_t>> FailedEntry(const DefinitionFailure& failure,
-                                                           const DefinitionFieldJudge& judge) {
-  Section section = Section::kNone;
-  const FieldOrigin* field = FailedField(failure, judge, section);
-  if (field == nullptr) return std::nullopt;
-  switch (section) {
+// The field FailedEntry names.
+const FieldOrigin& FieldAt(const DefinitionFieldJudge& judge, EntryAt entry) {
+  switch (entry.first) {
     case Section::kMap:
-      return std::pair{section, static_cast<std::size_t>(field - judge.maps().data())};
+      return judge.maps()[entry.second];
     case Section::kArt:
-      return std::pair{section, static_cast<std::size_t>(field - judge.art().data())};
+      return judge.art()[entry.second];
     case Section::kSnd:
-      return std::pair{section, static_cast<std::size_t>(field - judge.sounds().data())};
+      return judge.sounds()[entry.second];
     case Section::kWay:
-      return std::pair{section, static_cast<std::size_t>(field - judge.way().data())};
+      return judge.way()[entry.second];
     case Section::kEpi:
     case Section::kNone:
       break;
   }
-  return std::pair{section, std::size_t{0}};
+  return *judge.title();
 }
 
 // The finding for the run's first error, worded from the failure and the
-// entry it names, with how that entry came about.
-void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& checked,
-                   const DefinitionFieldJudge& judge, FileFindings& findings) {
+// entry it names (`failed`, from FailedEntry), with how that entry came
+// about.
+void ReportFailure(const DefinitionFailure& failure, std::optional<EntryAt> failed,
+                   const CheckedDefinition& checked, const DefinitionFieldJudge& judge,
+                   FileFindings& findings) {
   const EpisodeDefinition& definition = checked.definition;
   const std::size_t i = failure.entry_index();
   auto at = [&](const std::vector<FieldOrigin>& fields) {
@@ -327,9 +319,8 @@ void ReportFailure(const DefinitionFailure& failure, const CheckedDefinition& ch
       break;
   }
   std::string note;
-  Section section = Section::kNone;
-  if (const FieldOrigin* field = FailedField(failure, judge, section)) {
-    FieldOrigin origin = *field;
+  if (failed) {
+    FieldOrigin origin = FieldAt(judge, *failed);
     if (comma_in_title) origin.ended_by_comma = false;  // said above
     note = OriginNote(origin);
   }
@@ -417,13 +408,12 @@ CheckedDefinition CheckDefinition(const std::string& name, FileSystem& files,
   if (refused) {
     try {
       std::rethrow_exception(refused);
-    } catch (const WayFailure& failure) {
-      maps_twice_refused = failure.reason() == WayFailure::Reason::kMapListedTwice;
-      judge.FinishWarnings(FailedEntry(failure, judge));
-      ReportFailure(failure, checked, judge, findings);
     } catch (const DefinitionFailure& failure) {
-      judge.FinishWarnings(FailedEntry(failure, judge));
-      ReportFailure(failure, checked, judge, findings);
+      const auto* way = dynamic_cast<const WayFailure*>(&failure);
+      maps_twice_refused = way != nullptr && way->reason() == WayFailure::Reason::kMapListedTwice;
+      const auto failed = FailedEntry(failure, judge);
+      judge.FinishWarnings(failed);
+      ReportFailure(failure, failed, checked, judge, findings);
     }
   } else {
     judge.FinishWarnings(std::nullopt);
