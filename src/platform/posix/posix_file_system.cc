@@ -48,13 +48,13 @@ bool Exists(const std::string& path) {
 }
 
 // The entry of `folder` to use for `component`: the exact name when it exists,
-// otherwise the first entry in byte order that differs only in letter case,
-// otherwise the component itself (for a file still to be created).
-std::string MatchComponent(const std::string& folder, const std::string& component) {
+// otherwise the first entry in byte order that differs only in letter case;
+// nullopt when there is none (a file still to be created).
+std::optional<std::string> MatchComponent(const std::string& folder, const std::string& component) {
   std::string joined = Join(folder, component);
   if (component == "." || component == ".." || Exists(joined)) return component;
   DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-  if (listing == nullptr) return component;
+  if (listing == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = readdir(listing)) {
     std::string_view candidate = entry->d_name;
@@ -63,7 +63,7 @@ std::string MatchComponent(const std::string& folder, const std::string& compone
     }
   }
   closedir(listing);
-  return best ? *best : component;
+  return best;
 }
 
 class PosixInputFile : public InputFile {
@@ -192,8 +192,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string NameInFolder(const std::string& name) override {
     if (name.empty() || name.find('/') != std::string::npos) return name;
-    const std::string matched = MatchComponent(root_, name);
-    return Exists(Join(root_, matched)) ? matched : name;
+    return MatchComponent(root_, name).value_or(name);
   }
 
  private:
@@ -211,8 +210,7 @@ class PosixFileSystem : public FileSystem {
       std::string component = name.substr(start, end - start);
       start = end + 1;
       if (component.empty()) continue;
-      std::string matched = MatchComponent(folder, component);
-      folder = Join(folder, matched);
+      folder = Join(folder, MatchComponent(folder, component).value_or(component));
     }
     return folder.empty() ? "." : folder;
   }
