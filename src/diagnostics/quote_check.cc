@@ -134,9 +134,7 @@ class QuoteJudge : public QuoteFieldHandler {
       return;
     }
     if (!quoting_) {
-      Warn(Quoted(field) +
-           " comes before [quo] and is passed over: only fields after [quo] are messages" +
-           SplitAdvice());
+      WarnBeforeQuotes(field);
       return;
     }
     std::string message = Quoted(field) + " is under 4 characters, so it is dropped";
@@ -317,10 +315,7 @@ class QuoteJudge : public QuoteFieldHandler {
       }
       return;
     }
-    Warn(Quoted(field) +
-         " comes before [quo] and is passed over: only fields after [quo] are "
-         "messages" +
-         SplitAdvice());
+    WarnBeforeQuotes(field);
   }
 
   // After the last field: a short author still awaiting its successor.
@@ -380,6 +375,12 @@ class QuoteJudge : public QuoteFieldHandler {
       return std::string("; ") + kAfterQuoteClause;
     }
     return "";
+  }
+
+  void WarnBeforeQuotes(std::string_view field) {
+    Warn(Quoted(field) +
+         " comes before [quo] and is passed over: only fields after [quo] are messages" +
+         SplitAdvice());
   }
 
   std::string NoNumberConsequence(std::string_view field, bool tail) const {
