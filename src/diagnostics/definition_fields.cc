@@ -178,9 +178,7 @@ void DefinitionFieldJudge::EntryRead(Section section, std::string_view field,
         const AfterByteOrderMark after = WhatFollowsByteOrderMark(field);
         if (after == AfterByteOrderMark::kComment) comment_line_ = true;
         if (after == AfterByteOrderMark::kText) {
-          findings_.Add(offset, Severity::kWarning,
-                        Quoted(field.substr(kByteOrderMark.size())) +
-                            " is passed over: " + kByteOrderMarkClause);
+          findings_.Add(offset, Severity::kWarning, ByteOrderMarkWarning(field));
         }
       } else if (!tag_like && !origin.comment_tail) {
         findings_.Add(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/number_forms.h"
+#include "diagnostics/finding.h"
 
 namespace moldux {
 
@@ -49,6 +50,13 @@ AfterByteOrderMark WhatFollowsByteOrderMark(std::string_view field) {
   if (first == rest.npos) return AfterByteOrderMark::kNothing;
   return rest[first] == ';' || rest[first] == ':' ? AfterByteOrderMark::kComment
                                                   : AfterByteOrderMark::kText;
+}
+
+std::string ByteOrderMarkWarning(std::string_view field) {
+  return Quoted(field.substr(kByteOrderMark.size())) +
+         " is passed over: the file starts with a UTF-8 byte-order mark, which is read as text, "
+         "so the tag or mark after it is not one (save the file without it, as plain ASCII or "
+         "\"UTF-8 without BOM\")";
 }
 
 bool HasText(std::string_view text) { return text.find_first_not_of(kBlanks) != text.npos; }

@@ -54,10 +54,9 @@ std::string_view TextAfterMark(std::string_view field, std::size_t length);
 // the reading takes it for text.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The words for a first field that starts with kByteOrderMark.
-inline constexpr char kByteOrderMarkClause[] =
-    "the file starts with a UTF-8 byte-order mark, which is read as text, so the tag or mark "
-    "after it is not one (save the file without it, as plain ASCII or \"UTF-8 without BOM\")";
+// The warning about a first field that starts with kByteOrderMark and
+// holds text after it (AfterByteOrderMark::kText): it is passed over.
+std::string ByteOrderMarkWarning(std::string_view field);
 
 // How a first field that starts with kByteOrderMark would have been read
 // without it: as a comment or an empty field, which are passed over as the

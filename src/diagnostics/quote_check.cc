@@ -310,8 +310,7 @@ class QuoteJudge : public QuoteFieldHandler {
       const AfterByteOrderMark after = WhatFollowsByteOrderMark(field);
       if (after == AfterByteOrderMark::kComment) comment_line_ = true;
       if (after == AfterByteOrderMark::kText) {
-        Warn(Quoted(field.substr(kByteOrderMark.size())) +
-             " is passed over: " + kByteOrderMarkClause);
+        Warn(ByteOrderMarkWarning(field));
       }
       return;
     }
