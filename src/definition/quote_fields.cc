@@ -67,7 +67,7 @@ void ReadQuoteFields(FieldReader& reader, QuoteFieldHandler& handler, TextCase t
     if (field[0] == '[') continue;
     if (quoting) {
       const double number = ReadNumber(field);
-      if (raw.size() > 3) note_capitals(raw.substr(3));
+      note_capitals(MessageText(raw));  // the field has four characters at least
       handler.Message(number, shown);
     } else if (!becomes_author) {
       handler.BeforeQuotes(shown);
