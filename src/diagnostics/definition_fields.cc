@@ -38,28 +38,24 @@ const char* SectionTag(Section section) {
   return "";
 }
 
-void Join(std::string& text, const std::string& clause) {
-  if (clause.empty()) return;
-  if (!text.empty()) text += "; ";
-  text += clause;
-}
-
 // The clauses of a warning about how a field came about; with `for_error`
 // also the commas that only matter when the run refuses it.
 std::string OriginClauses(const FieldOrigin& origin, bool for_error) {
   std::string text;
-  if (origin.comment_tail) Join(text, kCommentCommaClause);
-  if (origin.after_quote) Join(text, kAfterQuoteClause);
-  if (origin.cut_after_quote) Join(text, kCutAfterQuoteClause);
-  if (!origin.taken_in_tag.empty()) Join(text, TakenInClause(origin.taken_in_tag));
+  if (origin.comment_tail) JoinClause(text, kCommentCommaClause);
+  if (origin.after_quote) JoinClause(text, kAfterQuoteClause);
+  if (origin.cut_after_quote) JoinClause(text, kCutAfterQuoteClause);
+  if (!origin.taken_in_tag.empty()) JoinClause(text, TakenInClause(origin.taken_in_tag));
   if (for_error) {
-    if (origin.unclosed) Join(text, kUnclosedClause);
+    if (origin.unclosed) JoinClause(text, kUnclosedClause);
     if (origin.after_open_quote) {
-      Join(text, std::string("this field starts after a comma on its line, ") + kOpenQuoteClause);
+      JoinClause(text,
+                 std::string("this field starts after a comma on its line, ") + kOpenQuoteClause);
     } else if (origin.after_comma) {
-      Join(text, "this field starts after a comma on its line, and a comma always ends a field");
+      JoinClause(text,
+                 "this field starts after a comma on its line, and a comma always ends a field");
     }
-    if (origin.ended_by_comma) Join(text, "a comma on its line ends this field there");
+    if (origin.ended_by_comma) JoinClause(text, "a comma on its line ends this field there");
   }
   return text;
 }
@@ -105,15 +101,16 @@ void DefinitionFieldJudge::TagRead(Section section, std::string_view field, std:
   const std::string tag = SectionTag(section);
   std::string message;
   if (origin.comment_tail) {
-    Join(message, std::string(kCommentComma) + ", so \"" + tag +
-                      "\" after it is read as a tag and the entries after it go to " + tag +
-                      kNoCommas);
+    JoinClause(message, std::string(kCommentComma) + ", so \"" + tag +
+                            "\" after it is read as a tag and the entries after it go to " + tag +
+                            kNoCommas);
   }
   const std::string_view tail = TextAfterMark(field, kTagLength);
   if (!tail.empty()) {
-    Join(message, "the text after " + tag + " in its field, " + Quoted(tail) +
-                      ", is dropped: only the first five characters of a tag count (put it on a "
-                      "line of its own)");
+    JoinClause(message,
+               "the text after " + tag + " in its field, " + Quoted(tail) +
+                   ", is dropped: only the first five characters of a tag count (put it on a "
+                   "line of its own)");
   }
   if (!message.empty()) findings_.Add(offset, Severity::kWarning, std::move(message));
 }
@@ -269,8 +266,8 @@ void DefinitionFieldJudge::FinishWarnings(std::optional<std::pair<Section, std::
     if (!is_failed(Section::kMap, i)) {
       const std::string origin = OriginWarning(maps_[i]);
       if (!origin.empty()) {
-        Join(message, Quoted(maps_[i].text) + " is read as map entry " + std::to_string(i + 1) +
-                          ": " + origin);
+        JoinClause(message, Quoted(maps_[i].text) + " is read as map entry " +
+                                std::to_string(i + 1) + ": " + origin);
       }
     }
     if (!message.empty()) {

@@ -220,7 +220,7 @@ void WarnSounds(const CheckedDefinition& checked, FileFindings& findings) {
     }
     if (causes.empty()) continue;
     std::string message;
-    for (const std::string& cause : causes) message += (message.empty() ? "" : "; ") + cause;
+    for (const std::string& cause : causes) JoinClause(message, cause);
     findings.Add(checked.sound_offsets[i], Severity::kWarning, message + EntryNote(i, "SND"),
                  std::move(others));
   }

@@ -51,6 +51,12 @@ std::string Quoted(std::string_view text) {
   return "\"" + ControlBytesAsQuestionMarks(text) + (cut ? "...\"" : "\"");
 }
 
+void JoinClause(std::string& text, std::string_view clause) {
+  if (clause.empty()) return;
+  if (!text.empty()) text += "; ";
+  text += clause;
+}
+
 std::string EntryNote(std::size_t index, std::string_view section) {
   return " (entry " + std::to_string(index + 1) + " under the " + std::string(section) +
          " section)";

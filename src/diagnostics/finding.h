@@ -44,6 +44,10 @@ inline constexpr std::size_t kQuotedLength = 40;
 // bytes shown as "?", and cut to its first 40 characters with "..." after.
 std::string Quoted(std::string_view text);
 
+// Appends `clause` to `text`, with "; " between them when both hold text:
+// how a finding joins what it says of one line.
+void JoinClause(std::string& text, std::string_view clause);
+
 // " (entry N under the SECTION section)": how a finding names entry `index`
 // (from 0) of a definition's list, e.g. "MAP".
 std::string EntryNote(std::size_t index, std::string_view section);

@@ -155,10 +155,9 @@ class QuoteJudge : public QuoteFieldHandler {
     if (mark != Mark::kEnd) {
       const std::string_view after = TextAfterMark(field, kMarkLength);
       if (!after.empty()) {
-        if (!message.empty()) message += "; ";
-        message += "the text after " + tag + " in its field, " + Quoted(after) +
-                   ", is dropped: only the first five characters of a mark count (put it on the "
-                   "next line)";
+        JoinClause(message, "the text after " + tag + " in its field, " + Quoted(after) +
+                                ", is dropped: only the first five characters of a mark count "
+                                "(put it on the next line)");
       }
     }
     switch (mark) {
@@ -175,9 +174,9 @@ class QuoteJudge : public QuoteFieldHandler {
         awaiting_author_ = true;
         break;
       case Mark::kAuthorIgnored:
-        if (!message.empty()) message += "; ";
-        message += std::string("this [aut] is passed over: the author is taken already, on line ") +
-                   kOtherLine + ", and there is one author before each [quo]";
+        JoinClause(message,
+                   std::string("this [aut] is passed over: the author is taken already, on line ") +
+                       kOtherLine + ", and there is one author before each [quo]");
         break;
     }
     if (message.empty()) return;
@@ -476,7 +475,7 @@ class QuoteJudge : public QuoteFieldHandler {
   void WarnJoined(const std::vector<std::string>& clauses) {
     if (clauses.empty()) return;
     std::string message;
-    for (const std::string& clause : clauses) message += (message.empty() ? "" : "; ") + clause;
+    for (const std::string& clause : clauses) JoinClause(message, clause);
     Warn(message);
   }
 
