@@ -250,8 +250,9 @@ class QuoteJudge : public QuoteFieldHandler {
     } else if (key != ShownNumber(number) || number < 1 || number != std::floor(number)) {
       consequences.push_back("goes into the INI as Message" + key);
     }
+    const std::size_t digits = PlainNumberDigits(field);
     if (!author_too && (number != 0 || leading_digit)) {
-      JudgeNumberAndText(number, field, consequences);
+      JudgeNumberAndText(number, field, digits, consequences);
     }
     if (number > kMessagesNBloodKeeps) {
       consequences.push_back("is above 32, and NBlood keeps 32 messages per map");
@@ -285,10 +286,9 @@ class QuoteJudge : public QuoteFieldHandler {
     }
     // Whether this message is cut by a comma after a double quote that
     // stands after its number: the split advice of the next field.
-    const std::size_t digits = PlainNumberDigits(field);
-    quote_after_number_ = reader_.EndedByComma() && digits != 0 &&
-                          field.find_first_not_of(" \t", digits) != field.npos &&
-                          field[field.find_first_not_of(" \t", digits)] == '"';
+    const std::size_t after_number = field.find_first_not_of(" \t", digits);
+    quote_after_number_ = reader_.EndedByComma() && digits != 0 && after_number != field.npos &&
+                          field[after_number] == '"';
     if (consequences.empty()) return;
     std::string message = subject;
     for (std::size_t i = 0; i < consequences.size(); ++i) {
@@ -407,9 +407,9 @@ class QuoteJudge : public QuoteFieldHandler {
   // The number as written against the fourth character, where the text
   // starts: a number that runs past it, or one that with its blank ends
   // before it; for one or two plain digits also what follows them.
-  void JudgeNumberAndText(double number, std::string_view field,
+  // `digits` is PlainNumberDigits of `field`.
+  void JudgeNumberAndText(double number, std::string_view field, std::size_t digits,
                           std::vector<std::string>& consequences) const {
-    const std::size_t digits = PlainNumberDigits(field);
     // A sign, a decimal point, an exponent or a type mark is written too.
     const std::size_t span = digits != 0 ? digits : NumberSpan(field);
     if (span > kTextStart) {
