@@ -18,6 +18,13 @@
 
 namespace moldux {
 
+// The maps per episode each game port holds, which the warnings about map
+// entries and exits name: BloodGDX 15; the original game, Raze and NBlood
+// without its extensions 16; NBlood 64 in its default build.
+inline constexpr std::size_t kMapsBloodGdxHolds = 15;
+inline constexpr std::size_t kMapsMostPortsHold = 16;
+inline constexpr std::size_t kMapsNBloodHolds = 64;
+
 // Something about the name of an entry that the file check words: with the
 // error when the file is missing, as a warning of its own when it is there
 // (or not looked for, after an error).

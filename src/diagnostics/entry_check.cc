@@ -19,12 +19,6 @@ namespace moldux {
 
 namespace {
 
-// What the game ports read of an episode: BloodGDX 15 maps, the original
-// game and Raze 16, NBlood 64 in its default build (16 without its
-// extensions).
-constexpr std::size_t kMapsBloodGdxReads = 15;
-constexpr std::size_t kMapsOriginalGameReads = 16;
-
 bool IsAsciiLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -123,9 +117,9 @@ void WarnMapEntry(const MapEntry& map, std::size_t i, MapLines& lines) {
 
 void WarnMapCount(const CheckedDefinition& checked, MapLines& lines) {
   const std::size_t count = checked.definition.maps.size();
-  for (std::size_t i = kMapsBloodGdxReads; i < count; ++i) {
+  for (std::size_t i = kMapsBloodGdxHolds; i < count; ++i) {
     const std::string map = "map " + std::to_string(i + 1) + " of " + std::to_string(count);
-    lines.Add(i, i < kMapsOriginalGameReads
+    lines.Add(i, i < kMapsMostPortsHold
                      ? map +
                            ": BloodGDX reads 15 maps per episode and drops it (the original game "
                            "and Raze read 16, NBlood 64)"

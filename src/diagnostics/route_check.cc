@@ -20,12 +20,6 @@ namespace {
 using Kind = WayEntry::Kind;
 using Reason = WayFailure::Reason;
 
-// The maps per episode each port holds: BloodGDX, the original game and Raze
-// (and NBlood without its extensions), NBlood.
-constexpr std::size_t kMapsBloodGdxHolds = 15;
-constexpr std::size_t kMapsMostPortsHold = 16;
-constexpr std::size_t kMapsNBloodHolds = 64;
-
 // What an entry of each kind is, as the findings explain it.
 std::string FormOf(Kind kind) {
   switch (kind) {
